@@ -1,0 +1,69 @@
+#include "app/DefaultFiles.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <utility>
+#include <vector>
+
+#include "app/ListFiles.h"
+#include "app/ProgramPaths.h"
+#include "app/modLog.h"
+
+namespace mirel {
+
+namespace {
+
+QString StandardFolder(QStandardPaths::StandardLocation location) {
+    return WithoutTrailingSeparator(QStandardPaths::writableLocation(location));
+}
+
+// Creates the file with its lines when no file of that name exists.
+bool CreateIfMissing(const QString& fileName, const QStringList& lines, const QString& logLine = {}) {
+    if (QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink())
+        return true;
+    if (!logLine.isEmpty())
+        WriteLog(logLine);
+    QString error;
+    if (WriteListFile(fileName, lines, &error))
+        return true;
+    WriteLog(QStringLiteral("Cant create the default file ") + fileName + QStringLiteral(" Err#") + error);
+    return false;
+}
+
+}  // namespace
+
+QString DefaultExtensionListFile() { return ProgramPaths::dataFile(QStringLiteral("myXTN.txt")); }
+QString DefaultPatternListFile() { return ProgramPaths::dataFile(QStringLiteral("pattern.lis")); }
+
+void CreateDefaultFiles(const QString& extensionListFile) {
+    WriteLog(QStringLiteral("Creating Default Path Lists"));
+
+    const QString documents = StandardFolder(QStandardPaths::DocumentsLocation);
+    const QString desktop = StandardFolder(QStandardPaths::DesktopLocation);
+    const QString programDirectory = ProgramPaths::programDirectory();
+    const std::vector<std::pair<QString, QStringList>> pathLists = {
+        {QStringLiteral("Documents and Notes.pth"), {documents, desktop, programDirectory}},
+        {QStringLiteral("System Files.pth"), {QStringLiteral("/"), QStringLiteral("/etc")}},
+        {QStringLiteral("Source Code.pth"), {documents, programDirectory}},
+    };
+    for (const auto& [name, lines] : pathLists)
+        if (!CreateIfMissing(ProgramPaths::dataFile(name), lines))
+            return;
+
+    const QStringList patterns = {
+        QStringLiteral("*.*"),
+        QStringLiteral("*.C;*.H;*.CPP;*.HH;*.MAK;*.PRJ"),
+        QStringLiteral("*.VB?;*.BAS;*.FRM"),
+        QStringLiteral("*.GIF;*.JPG;*.BMP"),
+        QStringLiteral("*.HTM;*.TXT;*.CGI;*.GIF"),
+        QStringLiteral("*.TXT;*.LIS;*.DAT"),
+        QStringLiteral("AUTOEXEC.*;CONFIG.*;*.BAT;*.SYS;*.TXT;*.INI;*.CFG"),
+    };
+    if (!CreateIfMissing(DefaultPatternListFile(), patterns, QStringLiteral("Creating patterns.lis")))
+        return;
+
+    const QStringList extensions = {"*", "C", "H", "HTM", "BAS", "FRM", "VBP", "EXE", "DOC", "XLS", "TXT", "LIS", "ZIP"};
+    CreateIfMissing(extensionListFile, extensions, QStringLiteral("Creating glbXTNList : ") + extensionListFile);
+}
+
+}  // namespace mirel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace mirel {
+
+// What the main window knows about the session; the other windows and the procedures
+// they call read and change it.
+struct SessionState {
+    QString IniFileName;      // the settings file
+    QString TempFileName;     // scratch file of the text tools
+    QString glbPathname;      // current directory
+    QString glbFilename;      // current file, "" when none
+    bool TextModified = false;
+    bool ReadOnlyMode = false;
+    bool RestoringSession = false;  // stored values are being applied: handlers store nothing
+    QString glbXTNList;       // the extension list file
+    QString PatternListFile;  // the file-pattern list file
+    bool ShowAsciiChar = false;
+    bool ModifierKeyDown = false;
+    bool AutoSaveToggling = false;
+    int ContentsLineChangeWidth = 8;
+};
+
+// A stored setting that a control does not accept; it ends the restoring of the settings.
+struct SettingRejected {
+    int number;
+    QString description;
+};
+
+// A stored number as a 16-bit value; throws SettingRejected (6, "Overflow") when it does
+// not fit.
+qint16 SettingInt16(const QString& value);
+
+}  // namespace mirel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace mirel {
+
+// Lines whose level is above this are not written.
+inline constexpr int LogThreshold = 0;
+
+// Appends "yyyymmdd,hh:mm:ss,<user>,<computer>,<message>" CR LF to the program's log file.
+// When that file cannot be written, the message goes to "error.log" with the prefix
+// "LOGGING ERROR "; the caller is never told of a failure.
+void WriteLog(const QString& message, int level = 0);
+
+// The identity written into each line; asked of the system once and cached.
+QString LogUserName();
+QString LogComputerName();
+
+}  // namespace mirel

@@ -1,0 +1,8 @@
+#include "ui/ListAbstractions.h"
+
+namespace mirel {
+
+PlainList::~PlainList() = default;
+ListView::~ListView() = default;
+
+}  // namespace mirel

@@ -1,0 +1,35 @@
+#include "ui/StatusPanels.h"
+
+#include <QLabel>
+
+namespace mirel {
+
+StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
+    setObjectName(QStringLiteral("status"));
+    const struct {
+        const char* key;
+        int stretch;
+    } panels[] = {{"Status", 2}, {"FileName", 4}, {"Total", 2}, {"FileDate", 2}};
+    for (const auto& [key, stretch] : panels) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(key));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setMinimumWidth(40);
+        addPermanentWidget(label, stretch);
+    }
+}
+
+QLabel* StatusPanels::panel(const QString& key) const { return findChild<QLabel*>(key); }
+
+void StatusPanels::setPanelText(const QString& key, const QString& text) {
+    if (QLabel* label = panel(key))
+        label->setText(text);
+}
+
+QString StatusPanels::panelText(const QString& key) const {
+    const QLabel* label = panel(key);
+    return label ? label->text() : QString();
+}
+
+}  // namespace mirel

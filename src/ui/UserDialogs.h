@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+namespace mirel {
+
+// Title of the program's message boxes when a caller gives none.
+inline const QString DefaultTitle = QStringLiteral("Mirel");
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgIcon { None, Information, Question, Warning, Critical };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry };
+
+// What the one-time notice box returns: the user pressed OK, with or without ticking
+// "Dont ask me again".
+struct NoticeAnswer {
+    bool dontAskAgain = false;
+};
+
+// Every question the program asks the user goes through this service, so that windows can
+// run offscreen in tests with a scripted implementation in place of the real dialogs.
+class UserDialogs {
+public:
+    virtual ~UserDialogs();
+
+    virtual MsgResult messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                 const QString& title) = 0;
+
+    // The input box: returns "" when the user cancels, as the classic input box does.
+    // The position, when given, is the box's top-left corner in twips.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                             std::optional<QPoint> positionTwips) = 0;
+
+    virtual NoticeAnswer notice(const QString& title, const QString& text) = 0;
+
+    // File pickers: "" when cancelled. The filter uses the "Text files (*.txt)" form.
+    virtual QString openFileName(const QString& title, const QString& startPath, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& startPath, const QString& filter) = 0;
+
+    virtual std::optional<QFont> pickFont(const QFont& initial) = 0;
+    virtual std::optional<QColor> pickColor(const QColor& initial) = 0;
+
+    virtual void beep() = 0;
+
+    // Conveniences built on messageBox.
+    void inform(const QString& text, const QString& title = DefaultTitle);
+    bool askYesNo(const QString& text, const QString& title = DefaultTitle);
+};
+
+}  // namespace mirel

@@ -1,0 +1,146 @@
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/frmMirel.h"
+#include "app/modConfig.h"
+#include "support/TestSupport.h"
+#include "ui/ScriptedDialogs.h"
+#include "ui/StatusPanels.h"
+
+namespace mirel::test {
+namespace {
+
+class frmMirelTest : public ProgramDirTest {
+protected:
+    std::unique_ptr<frmMirel> Start(const QString& commandLine = {}) {
+        auto window = std::make_unique<frmMirel>(dir(), "mirel", dialogs, commandLine);
+        window->Form_Load();
+        return window;
+    }
+    QMap<QString, QByteArray> DataFiles() const {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(dir()).entryList(QDir::Files))
+            if (name != "mirel.log")
+                files[name] = ReadBytes(path(name));
+        return files;
+    }
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(frmMirelTest, FirstStartCreatesSettingsAndDataFiles) {
+    auto window = Start();
+    EXPECT_EQ(window->windowTitle(), "Mirel (Divazo Veririv)");
+    EXPECT_EQ(QDir(dir()).entryList(QDir::Files),
+              (QStringList{"Documents and Notes.pth", "Source Code.pth", "System Files.pth", "mirel.ini", "mirel.log",
+                           "myXTN.txt", "pattern.lis"}));
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "general", "title"), "MIREL");
+    const QStringList log = logMessages();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[0], "Setup - performing StartUp Check");
+    EXPECT_EQ(log[1], "Reading Title from INI file : ''");
+    EXPECT_TRUE(log.contains("Setup - created new INI File (no other was there)"));
+
+    const SessionState& session = window->session();
+    EXPECT_EQ(session.IniFileName, path("mirel.ini"));
+    EXPECT_EQ(session.TempFileName, path("~MirelDgtrdkvx.tmp"));
+    EXPECT_EQ(session.glbXTNList, path("myXTN.txt"));
+    EXPECT_EQ(session.PatternListFile, path("pattern.lis"));
+    EXPECT_FALSE(session.ReadOnlyMode);
+    EXPECT_EQ(session.ContentsLineChangeWidth, 8);
+    EXPECT_TRUE(dialogs.prompts().isEmpty());
+
+    const QSize screen = window->screen()->geometry().size();
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    EXPECT_NEAR(window->width(), screen.width() * 3 / 4, 1);
+    EXPECT_NEAR(window->height(), screen.height() * 3 / 4, 1);
+    for (const char* key : {"Status", "FileName", "Total", "FileDate"})
+        EXPECT_NE(window->status()->findChild<QWidget*>(key), nullptr) << key;
+}
+
+TEST_F(frmMirelTest, SecondStartChangesNoDataFile) {
+    Start();
+    const QMap<QString, QByteArray> before = DataFiles();
+    Start();
+    EXPECT_EQ(DataFiles(), before);
+    EXPECT_TRUE(logMessages().contains("Reading Version number from INI file : '1.0.0'"));
+}
+
+TEST_F(frmMirelTest, ExitStoresGeometryAndSession) {
+    auto window = Start();
+    window->move(30, 45);
+    window->resize(640, 480);
+    window->session().glbPathname = "/tmp/";
+    window->findChild<QAction*>("mnuFileExit")->trigger();
+    const QString ini = path("mirel.ini");
+    EXPECT_EQ(ReadIni(ini, "frmMirel", "Left"), "450");
+    EXPECT_EQ(ReadIni(ini, "frmMirel", "Top"), "675");
+    EXPECT_EQ(ReadIni(ini, "frmMirel", "Width"), "9600");
+    EXPECT_EQ(ReadIni(ini, "frmMirel", "Height"), "7200");
+    EXPECT_EQ(ReadIni(ini, "frmMirel", "WindowState"), "0");
+    EXPECT_EQ(ReadIni(ini, "last_session", "glbPathName"), "/tmp/");
+    EXPECT_FALSE(window->isVisible());
+
+    auto again = Start();
+    EXPECT_EQ(again->pos(), QPoint(30, 45));
+    EXPECT_EQ(again->size(), QSize(640, 480));
+}
+
+TEST_F(frmMirelTest, ClosingTheWindowAlsoStoresTheSession) {
+    auto window = Start();
+    window->resize(500, 400);
+    window->close();
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "frmMirel", "Width"), "7500");
+}
+
+TEST_F(frmMirelTest, SettingsWithoutTitleOrWithAnOldVersionAreUpdated) {
+    WriteBytes(path("mirel.ini"), "[TextEditor]\r\nReadOnly=1\r\n");
+    auto window = Start();
+    EXPECT_TRUE(logMessages().contains("Setup - updating existing INI file"));
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "general", "title"), "mirel");
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "general", "version"), "1.0.0");
+    EXPECT_TRUE(window->session().ReadOnlyMode);
+    EXPECT_TRUE(QFileInfo::exists(path("System Files.pth")));  // no path list yet, so the defaults come
+
+    QFile::remove(path("mirel.log"));
+    WriteIni("general", "version", "0.9", path("mirel.ini"));
+    Start();
+    EXPECT_TRUE(logMessages().contains("New version installed - 1.0.0 replacing old version - ' 0.9 '"));
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "general", "version"), "1.0.0");
+}
+
+TEST_F(frmMirelTest, StoredListNamesAndWidthAreUsed) {
+    WriteBytes(path("mirel.ini"), "[general]\ntitle=MIREL\nversion=1.0.0\n[TextEditor]\nFileXtnList=/x/ext.txt\n"
+                                  "FilePatternList=/x/pat.lis\n[AutoContents]\nContentsLineChangeWidth=12\n");
+    WriteBytes(path("mine.pth"), "/\r\n");
+    auto window = Start();
+    EXPECT_EQ(window->session().glbXTNList, "/x/ext.txt");
+    EXPECT_EQ(window->session().PatternListFile, "/x/pat.lis");
+    EXPECT_EQ(window->session().ContentsLineChangeWidth, 12);
+    EXPECT_FALSE(QFileInfo::exists(path("pattern.lis")));  // a path list exists: no defaults
+}
+
+TEST_F(frmMirelTest, ACommandLineNamingNoFileIsLoggedWithABeep) {
+    Start(path("no such file.txt"));
+    EXPECT_TRUE(logMessages().join('\n').contains(
+        "An invalid filename was passed on the command line to this program :\r\n" + path("no such file.txt")));
+    EXPECT_EQ(dialogs.beeps(), 1);
+
+    WriteBytes(path("real file.txt"), "x");
+    Start(path("real file.txt"));
+    EXPECT_EQ(dialogs.beeps(), 1);
+}
+
+TEST_F(frmMirelTest, AnUnwritableProgramDirectoryDoesNotStopStartUp) {
+    const QString missing = path("gone/away");
+    auto window = std::make_unique<frmMirel>(missing, "mirel", dialogs);
+    window->Form_Load();
+    EXPECT_EQ(window->windowTitle(), "Mirel (Divazo Veririv)");
+    EXPECT_EQ(window->session().ContentsLineChangeWidth, 8);
+    EXPECT_FALSE(QFileInfo::exists(path("gone")));
+}
+
+}  // namespace
+}  // namespace mirel::test
