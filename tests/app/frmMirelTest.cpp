@@ -33,9 +33,9 @@ protected:
 TEST_F(frmMirelTest, FirstStartCreatesSettingsAndDataFiles) {
     auto window = Start();
     EXPECT_EQ(window->windowTitle(), "Mirel (Divazo Veririv)");
-    EXPECT_EQ(QDir(dir()).entryList(QDir::Files),
-              (QStringList{"Documents and Notes.pth", "Source Code.pth", "System Files.pth", "mirel.ini", "mirel.log",
-                           "myXTN.txt", "pattern.lis"}));
+    EXPECT_EQ(QDir(dir()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+              (QStringList{"Documents and Notes.pth", "mirel.ini", "mirel.log", "myXTN.txt", "pattern.lis",
+                           "Source Code.pth", "System Files.pth"}));
     EXPECT_EQ(ReadIni(path("mirel.ini"), "general", "title"), "MIREL");
     const QStringList log = logMessages();
     ASSERT_GE(log.size(), 3);
@@ -124,8 +124,9 @@ TEST_F(frmMirelTest, StoredListNamesAndWidthAreUsed) {
 
 TEST_F(frmMirelTest, ACommandLineNamingNoFileIsLoggedWithABeep) {
     Start(path("no such file.txt"));
-    EXPECT_TRUE(logMessages().join('\n').contains(
-        "An invalid filename was passed on the command line to this program :\r\n" + path("no such file.txt")));
+    EXPECT_TRUE(ReadBytes(path("mirel.log"))
+                    .contains(",An invalid filename was passed on the command line to this program :\r\n" +
+                              path("no such file.txt").toUtf8() + "\r\n"));
     EXPECT_EQ(dialogs.beeps(), 1);
 
     WriteBytes(path("real file.txt"), "x");
