@@ -1,0 +1,15 @@
+list(APPEND MIREL_CORE_SOURCES
+  app/ProgramPaths.cpp
+  app/modLog.cpp
+  app/IniFile.cpp
+  app/modConfig.cpp
+  app/FormGeometry.cpp
+  app/ListFiles.cpp
+  app/DefaultFiles.cpp
+  app/TextDecoding.cpp
+  app/SessionState.cpp
+)
+list(APPEND MIREL_WIDGET_SOURCES
+  app/frmMirel.cpp
+  app/FormPosition.cpp
+)

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace mirel {
+
+// The text area of the main window (`txtNotes`). Plain files live in a QScintilla editor
+// that holds the file's exact bytes; files whose name ends in "RTF" (any case) live in a
+// rich-text editor filled by our RTF reader. Positions are offsets in the document's
+// buffer: bytes for plain text (so they agree with the file size), characters for rich text.
+class TextArea : public QWidget {
+    Q_OBJECT
+public:
+    enum class Encoding { Utf8, SingleByte };
+
+    explicit TextArea(QWidget* parent = nullptr);
+    ~TextArea() override;
+
+    // Empties the area and makes it a plain, empty UTF-8 document.
+    void clear();
+
+    // Loads the file, rich when the name ends in "RTF", plain otherwise. On failure the area
+    // is empty and `errorNumber` / `errorText` say why (errno-style number, readable text).
+    bool loadFile(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
+    // Writes the area to the file atomically, as RTF when the name ends in "RTF", else the
+    // plain buffer's bytes exactly. Keeps the file's permissions; a symbolic link keeps
+    // pointing at the file it names. On failure the old file is untouched.
+    bool saveFile(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
+
+    bool isRich() const;
+    Encoding encoding() const;  // of the plain document
+
+    // The whole text, decoded from the document's encoding.
+    QString text() const;
+    void setText(const QString& text);
+    // Adds text at the end, as typed (it counts as an edit).
+    void appendText(const QString& text);
+    // Length of the buffer (bytes for plain text).
+    qint64 length() const;
+
+    qint64 selStart() const;
+    qint64 selLength() const;
+    void setSelection(qint64 start, qint64 length);
+    QString selText() const;
+    void replaceSelection(const QString& text);
+
+    // 0-based line of a buffer position, following the area's own line breaking.
+    int lineFromPosition(qint64 position) const;
+    // The character that starts at the buffer position; "" at or past the end.
+    QString characterAt(qint64 position) const;
+
+    QString fontName() const;
+    void setFontName(const QString& name);
+    double fontSize() const;
+    void setFontSize(double points);
+    bool fontBold() const;
+    bool fontItalic() const;
+    QColor backColor() const;
+    void setBackColor(const QColor& color);
+    // Wrap at the window edge, or no wrapping at all.
+    void setWordWrap(bool wrap);
+    bool wordWrap() const;
+
+    void undo();
+    void cut();
+    void copy();
+    void paste();
+
+    // The editor widget that has the keyboard focus when the area does.
+    QWidget* editor() const;
+
+signals:
+    void textChanged();        // every change of the text by the user or a command, never by loadFile/clear
+    void selectionChanged();   // caret moved or selection changed
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    void mousePressed(Qt::MouseButton button);
+    void focusChanged(bool hasFocus);
+    void textDropped(const QString& text);       // the area does not insert dropped text itself
+    void filesDropped(const QStringList& files);  // full local paths, in dropped order
+
+private:
+    class Private;
+    Private* d;
+};
+
+}  // namespace mirel

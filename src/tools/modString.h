@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace mirel {
+
+QString ReplaceLineBreaks(const QString& text);  // every CR and every LF becomes one blank
+QString ExpandTabs(const QString& text);         // every TAB becomes four blanks
+QString TrimAtNull(const QString& text);         // the part before the first NUL
+QString PadRight(QString& text, int width);      // blanks up to length width + 1
+QString VersionString();                         // "v" + the program version
+
+}  // namespace mirel

@@ -1,0 +1,10 @@
+list(APPEND MIREL_CORE_SOURCES
+  ui/UserDialogs.cpp
+  ui/ListAbstractions.cpp
+  ui/ScriptedDialogs.cpp
+)
+list(APPEND MIREL_WIDGET_SOURCES
+  ui/QtUserDialogs.cpp
+  ui/ListAdapters.cpp
+  ui/StatusPanels.cpp
+)
