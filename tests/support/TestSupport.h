@@ -1,5 +1,7 @@
 #pragma once
 
+// Working on this file? Read CONTRIBUTING.md at the top of the repository first.
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
