@@ -3,15 +3,29 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/DefaultFiles.h"
+#include "app/FormGeometry.h"
 #include "app/FormPosition.h"
+#include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
 #include "app/modConfig.h"
 #include "app/modLog.h"
+#include "browse/BrowserLogic.h"
+#include "browse/DirectoryList.h"
+#include "browse/FileListBox.h"
+#include "ui/ListAdapters.h"
+#include "ui/SplitterGrip.h"
 #include "ui/StatusPanels.h"
 #include "ui/UserDialogs.h"
 
@@ -19,6 +33,7 @@ namespace mirel {
 
 namespace {
 const QString MainCaption = QStringLiteral("Mirel (Divazo Veririv)");
+const QString BrowseAllEntry = QStringLiteral("Browse All paths on Hard Drives");
 }  // namespace
 
 frmMirel::frmMirel(const QString& programDirectory, const QString& baseName, UserDialogs& dialogs,
@@ -27,13 +42,124 @@ frmMirel::frmMirel(const QString& programDirectory, const QString& baseName, Use
     ProgramPaths::set(programDirectory, baseName);
     setObjectName(QStringLiteral("frmMirel"));
     setWindowTitle(MainCaption);
-    setCentralWidget(new QWidget(this));
+    setMinimumWidth(MinimumWindowWidthTwips / TwipsPerPixel);
+    m_inner = new QWidget(this);
+    setCentralWidget(m_inner);
     m_status = new StatusPanels(this);
     setStatusBar(m_status);
+    CreateBrowserColumn();
+    CreateToolbar();
+    txtNotes = new QWidget(m_inner);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    CreateSplitters();
     CreateMenus();
 }
 
 frmMirel::~frmMirel() = default;
+
+// ---------------------------------------------------------------------------------------
+// Building the window.
+
+void frmMirel::CreateBrowserColumn() {
+    cmbBrowse = new QComboBox(m_inner);
+    cmbBrowse->setObjectName(QStringLiteral("cmbBrowse"));
+    drvAllDrives = new QComboBox(m_inner);
+    drvAllDrives->setObjectName(QStringLiteral("drvAllDrives"));
+    dirAllPath = new DirectoryList(m_inner);
+    dirAllPath->setObjectName(QStringLiteral("dirAllPath"));
+    lstPath = new QTreeWidget(m_inner);
+    lstPath->setObjectName(QStringLiteral("lstPath"));
+    lstPath->setHeaderHidden(true);
+    lstPath->setRootIsDecorated(false);
+    lstPath->hide();
+    Label2 = new QLabel(QStringLiteral("Pattern"), m_inner);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setToolTip(QStringLiteral("Click to show all file types ( *.* )"));
+    Label2->setCursor(Qt::PointingHandCursor);
+    Label2->installEventFilter(this);
+    cmbFilePattern = new QComboBox(m_inner);
+    cmbFilePattern->setObjectName(QStringLiteral("cmbFilePattern"));
+    cmbFilePattern->setEditable(true);
+    cmbFilePattern->setInsertPolicy(QComboBox::NoInsert);
+    lstXTN = new QListWidget(m_inner);
+    lstXTN->setObjectName(QStringLiteral("lstXTN"));
+    lstXTN->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstXTN->setToolTip(QStringLiteral("Hold CTRL key to select multiple File Extensions"));
+    lstXTN->setContextMenuPolicy(Qt::CustomContextMenu);
+    File1 = new FileListBox(m_inner);
+    File1->setObjectName(QStringLiteral("File1"));
+
+    connect(drvAllDrives, &QComboBox::activated, this, &frmMirel::drvAllDrives_Change);
+    connect(dirAllPath, &DirectoryList::directoryClicked, this, &frmMirel::dirAllPath_Click);
+    connect(cmbBrowse, &QComboBox::activated, this, &frmMirel::cmbBrowse_Click);
+    connect(lstPath, &QTreeWidget::itemClicked, this, &frmMirel::lstPath_Click);
+    connect(lstPath, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current && lstPath->hasFocus())
+            lstPath_Click();  // the arrow keys browse the path list
+    });
+    connect(cmbFilePattern, &QComboBox::currentTextChanged, this, &frmMirel::cmbFilePattern_Change);
+    connect(lstXTN, &QListWidget::itemClicked, this, &frmMirel::lstXTN_Click);
+    connect(lstXTN, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mnuPopUpXtn->popup(lstXTN->viewport()->mapToGlobal(at)); });
+    connect(File1, &FileListBox::fileClicked, this, &frmMirel::File1_Click);
+}
+
+void frmMirel::CreateToolbar() {
+    frameToolbar = new QFrame(m_inner);
+    frameToolbar->setObjectName(QStringLiteral("frameToolbar"));
+    const struct {
+        QStyle::StandardPixmap icon;
+        const char* tip;
+    } buttons[] = {
+        {QStyle::SP_DialogSaveButton, "Save"},
+        {QStyle::SP_FileDialogContentsView, "Find"},
+        {QStyle::SP_FileDialogDetailedView, "Print"},
+        {QStyle::SP_FileIcon, "New blank file"},
+        {QStyle::SP_DialogDiscardButton, "Cut"},
+        {QStyle::SP_DialogApplyButton, "Copy"},
+        {QStyle::SP_DialogOpenButton, "Paste"},
+        {QStyle::SP_DesktopIcon, "Open with its application"},
+    };
+    int left = 2;
+    for (const auto& [icon, tip] : buttons) {
+        auto* button = new QToolButton(frameToolbar);
+        button->setObjectName(QStringLiteral("cmdToolbar%1").arg(cmdToolbar.size()));
+        button->setIcon(style()->standardIcon(icon));
+        button->setToolTip(QString::fromLatin1(tip));
+        button->setAutoRaise(true);
+        button->setGeometry(left, 2, 26, 26);
+        button->setEnabled(false);  // each is enabled when its command is there
+        left += 28;
+        cmdToolbar << button;
+    }
+}
+
+void frmMirel::CreateSplitters() {
+    const auto bar = [this](const char* name) {
+        auto* frame = new QFrame(m_inner);
+        frame->setObjectName(QString::fromLatin1(name));
+        frame->setAutoFillBackground(true);
+        frame->setBackgroundRole(QPalette::Dark);
+        return frame;
+    };
+    picSplitter = bar("picSplitter");
+    picVert = bar("picVert");
+    picVert2 = bar("picVert2");
+    imgSplitter = new SplitterGrip(Qt::Vertical, picSplitter, m_inner);
+    imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
+    imgVert = new SplitterGrip(Qt::Horizontal, picVert, m_inner);
+    imgVert->setObjectName(QStringLiteral("imgVert"));
+    imgVert2 = new SplitterGrip(Qt::Horizontal, picVert2, m_inner);
+    imgVert2->setObjectName(QStringLiteral("imgVert2"));
+
+    const auto innerSize = [this] { return m_inner->size() * TwipsPerPixel; };
+    imgSplitter->setClamp([=](int p) { return ClampVerticalDrag(p, innerSize().width()); });
+    imgVert->setClamp([=, this](int p) { return ClampUpperDrag(p, innerSize().height(), m_split.y2); });
+    imgVert2->setClamp([=, this](int p) { return ClampLowerDrag(p, innerSize().height(), m_split.y1); });
+    connect(imgSplitter, &SplitterGrip::released, this, [this](int x) { SizeControls(x); });
+    connect(imgVert, &SplitterGrip::released, this, [this](int y1) { SizeControlsVert(y1); });
+    connect(imgVert2, &SplitterGrip::released, this, [this](int y2) { SizeControlsVert2(y2); });
+}
 
 void frmMirel::CreateMenus() {
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
@@ -42,6 +168,42 @@ void frmMirel::CreateMenus() {
     mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
     mnuFileExit->setShortcut(QKeySequence::Quit);
     connect(mnuFileExit, &QAction::triggered, this, &frmMirel::mnuFileExit_Click);
+    CreateViewMenu();
+    CreateExtensionPopup();
+}
+
+void frmMirel::CreateViewMenu() {
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    const auto toggle = [this](const char* name, const QString& text, void (frmMirel::*handler)()) {
+        QAction* action = mnuView->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setChecked(true);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    mnuViewPathAndFile = toggle("mnuViewPathAndFile", QStringLiteral("Display Pathlist and FileList Window"),
+                                &frmMirel::mnuViewPathAndFile_Click);
+    mnuViewXtnList = toggle("mnuViewXtnList", QStringLiteral("File Extension List"), &frmMirel::mnuViewXtnList_Click);
+    mnuViewXtnCombo = toggle("mnuViewXtnCombo", QStringLiteral("File Pattern Combo"), &frmMirel::mnuViewXtnCombo_Click);
+    mnuView->addSeparator();
+    mnuViewXtnAllFiles = mnuView->addAction(QStringLiteral("Show &All Files ( *.* )"));
+    mnuViewXtnAllFiles->setObjectName(QStringLiteral("mnuViewXtnAllFiles"));
+    connect(mnuViewXtnAllFiles, &QAction::triggered, this, &frmMirel::ShowAllFiles);
+}
+
+void frmMirel::CreateExtensionPopup() {
+    mnuPopUpXtn = new QMenu(this);
+    mnuPopUpXtn->setObjectName(QStringLiteral("mnuPopUpXtn"));
+    const auto item = [this](const char* name, const QString& text, void (frmMirel::*handler)()) {
+        QAction* action = mnuPopUpXtn->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    item("mnuPopUpXtnAdd", QStringLiteral("Add XTN to List"), &frmMirel::mnuPopUpXtnAdd_Click);
+    item("mnuPopUpXtnDelete", QStringLiteral("Remove Xtn from List"), &frmMirel::mnuPopUpXtnDelete_Click);
+    item("mnuPopUpXtnHide", QStringLiteral("Hide this box"), &frmMirel::mnuPopUpXtnHide_Click);
 }
 
 QString frmMirel::ReadSetting(const char* section, const char* key) const {
@@ -57,14 +219,15 @@ void frmMirel::WriteSetting(const char* section, const char* key, const QString&
 
 void frmMirel::Form_Load() {
     ComputeSessionFileNames();           // 1. settings and scratch file names
-                                         // 2. empty text area
+    EmptyTextArea();                     // 2.
     StartUpCheck();                      // 3. create or update the settings file
                                          // 4-5. pop-up menus, auto-save
     ReadListFileNames();                 // 6. extension and pattern list files
     ApplyReadOnlyMode();                 // 7.
-                                         // 8. load the extension and pattern lists
+    LoadExtensionAndPatternLists();      // 8.
     CreateDefaultFilesWhenNoPathList();  // 9.
-                                         // 10-11. browser controls and path-list choice
+    ShowBrowserControls();               // 10.
+    FillPathListChoice();                // 11.
     StartMirelWithSettings();            // 12.
     QCoreApplication::processEvents();   // 13.
     OpenCommandLineFile();               // 14.
@@ -75,6 +238,8 @@ void frmMirel::ComputeSessionFileNames() {
     m_session.TempFileName = ProgramPaths::tempFileName();
     m_session.IniFileName = ProgramPaths::iniFileName();
 }
+
+void frmMirel::EmptyTextArea() { m_session.TextModified = false; }
 
 void frmMirel::StartUpCheck() {
     WriteLog(QStringLiteral("Setup - performing StartUp Check"));
@@ -117,10 +282,42 @@ void frmMirel::ApplyReadOnlyMode() {
     m_session.ReadOnlyMode = IniInteger(ReadSetting("TextEditor", "ReadOnly")).value_or(1) != 0;
 }
 
+void frmMirel::LoadExtensionAndPatternLists() {
+    if (QFileInfo::exists(m_session.glbXTNList)) {
+        ListWidgetList extensions(lstXTN);
+        LoadFileToListBox(extensions, m_session.glbXTNList, 0);
+    }
+    if (QFileInfo::exists(m_session.PatternListFile)) {
+        ComboBoxList patterns(cmbFilePattern);
+        LoadFileToListBox(patterns, m_session.PatternListFile, 0);
+    }
+    cmbFilePattern->setEditText(QStringLiteral("*.*"));
+}
+
 void frmMirel::CreateDefaultFilesWhenNoPathList() {
     const QDir dataDirectory(ProgramPaths::dataDirectory());
     if (dataDirectory.entryList({QStringLiteral("*.pth")}, QDir::Files).isEmpty())
         CreateDefaultFiles(m_session.glbXTNList);
+}
+
+void frmMirel::ShowBrowserControls() {
+    for (QWidget* control : {static_cast<QWidget*>(File1), static_cast<QWidget*>(Label2),
+                             static_cast<QWidget*>(cmbFilePattern), static_cast<QWidget*>(lstXTN)})
+        control->show();
+}
+
+void frmMirel::FillPathListChoice() {
+    cmbBrowse->clear();
+    cmbBrowse->addItem(BrowseAllEntry);
+    drvAllDrives->clear();
+    drvAllDrives->addItems(MountedVolumes());
+    // Until a directory is chosen the lists show the user's home folder.
+    dirAllPath->setPath(QDir::homePath());
+    m_session.glbPathname = dirAllPath->path();
+    File1->setPattern(cmbFilePattern->currentText());
+    File1->setPath(m_session.glbPathname);
+    cmbBrowse->setCurrentIndex(0);
+    cmbBrowse_Click();
 }
 
 void frmMirel::OpenCommandLineFile() {
@@ -143,26 +340,76 @@ void frmMirel::ReadContentsLineChangeWidth() {
 void frmMirel::StartMirelWithSettings() {
     try {
         RestoreFormPosition(this, m_session.IniFileName, true);  // 1.
+        RestoreSplitters();                                      // 2.
+                                                                 // 3-7. text area settings
+        RestoreLastDirectory();                                  // 8.
+                                                                 // 9-12. fonts and contents pane
+        m_session.RestoringSession = true;                       // 13.
+        Form_Resize();
+        m_session.RestoringSession = false;
     } catch (const SettingRejected& error) {
+        m_session.RestoringSession = false;
         WriteLog(QStringLiteral("There was an error reading the settings for Mirel. Err#") +
                  QString::number(error.number) + QStringLiteral(" = ") + error.description);
         QApplication::restoreOverrideCursor();
     }
 }
 
+void frmMirel::RestoreSplitters() {
+    if (const QString x = ReadSetting("Screen", "HorzSplit"); !x.isEmpty())
+        m_split.x = SettingInt16(x);
+    if (const QString y1 = ReadSetting("Screen", "VertSplit"); !y1.isEmpty())
+        m_split.y1 = SettingInt16(y1);
+    if (const QString y2 = ReadSetting("Screen", "LowerVertSplit"); !y2.isEmpty())
+        m_split.y2 = std::max<int>(SettingInt16(y2), m_split.y1 + 1000);
+    const int innerHeight = m_inner->height() * TwipsPerPixel;
+    if (m_split.y1 > innerHeight - 2000)
+        m_split.y1 = innerHeight - 2000;
+    if (m_split.y2 < m_split.y1 + 1000)
+        m_split.y2 = m_split.y1 + 1000;
+}
+
+void frmMirel::RestoreLastDirectory() {
+    const QString stored = WithoutTrailingSeparator(ReadSetting("last_session", "glbPathName"));
+    if (stored.isEmpty() || !QFileInfo(stored).isDir())
+        return;  // the lists keep the directory they show
+    if (PathListShown()) {
+        TreeWidgetListView paths(lstPath, false);
+        const int item = FindListViewItem(AppendToDirectory(stored, QString()), paths);
+        lstPath->setCurrentItem(lstPath->topLevelItem(item - 1));
+        lstPath_Click();
+    } else {
+        dirAllPath->setPath(stored);
+        m_session.glbPathname = dirAllPath->path();
+    }
+    File1->setEnabled(true);
+    m_session.glbFilename.clear();
+    File1->setPattern(cmbFilePattern->currentText());
+    File1->setPath(m_session.glbPathname);
+}
+
 // ---------------------------------------------------------------------------------------
 // Exit.
 
-void frmMirel::mnuFileExit_Click() { EndMirel(); }
+void frmMirel::mnuFileExit_Click() {
+    if (m_session.TextModified)
+        SaveIfModified();
+    EndMirel();
+}
 
 void frmMirel::EndMirel() {
     if (m_ending)
         return;
     m_ending = true;
+    WriteSetting("Screen", "HorzSplit", QString::number(m_split.x));  // 1.
+    WriteSetting("Screen", "VertSplit", QString::number(m_split.y1));
+    WriteSetting("Screen", "LowerVertSplit", QString::number(m_split.y2));
+                                                                       // 2. text area font
     WriteSetting("last_session", "glbFilename", m_session.glbFilename);  // 3.
     WriteSetting("last_session", "glbPathname", m_session.glbPathname);
-    WriteSetting("last_session", "PathListName", QStringLiteral(""));    // 4. the path list is not shown
+    WriteSetting("last_session", "PathListName", PathListShown() ? cmbBrowse->currentText() : QString());  // 4.
     SaveFormPosition(this, m_session.IniFileName);                       // 5.
+                                                                         // 6. text area font
     close();                                                             // 7.
     QCoreApplication::quit();
 }
@@ -172,7 +419,7 @@ void frmMirel::closeEvent(QCloseEvent* event) {
         // The other windows close first, the last opened first.
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (qsizetype i = windows.size() - 1; i >= 0; --i)
-            if (windows[i] != this && windows[i]->isVisible())
+            if (windows[i] != this && windows[i]->isVisible() && windows[i]->isWindow())
                 windows[i]->close();
         EndMirel();
     }

@@ -1,18 +1,32 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 
 #include "app/SessionState.h"
+#include "ui/LayoutGeometry.h"
 
 class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
 class QMenu;
+class QToolButton;
+class QTreeWidget;
 
 namespace mirel {
 
+class DirectoryList;
+class FileListBox;
+class SplitterGrip;
 class StatusPanels;
 class UserDialogs;
+struct StatusTexts;
 
-// The main window. It lives from start to end of the program and owns the session state.
+// The main window. It lives from start to end of the program, owns the session state and
+// wires the browser column, the text area, the menus and the status bar together; the
+// work itself lives in the subsystem modules.
 class frmMirel : public QMainWindow {
     Q_OBJECT
 public:
@@ -32,23 +46,79 @@ public:
     UserDialogs& dialogs() { return m_dialogs; }
     StatusPanels* status() const { return m_status; }
 
+    // The status bar for the current directory or file.
+    void UpdateStatusBar();
+    // Makes the file list's selected entry the current file and shows it.
+    void ShowSelectedFile(int index);
+
+    // Split positions in twips, as the settings keep them.
+    int splitX() const { return m_split.x; }
+    int splitY1() const { return m_split.y1; }
+    int splitY2() const { return m_split.y2; }
+    void SizeControls(int& x);
+    void SizeControlsVert(int& y1);
+    void SizeControlsVert2(int& y2);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Building the window.
+    void CreateBrowserColumn();
+    void CreateToolbar();
+    void CreateSplitters();
     void CreateMenus();
-    void mnuFileExit_Click();
+    void CreateViewMenu();
+    void CreateExtensionPopup();
 
     // Start-up steps, in the order Form_Load runs them.
     void ComputeSessionFileNames();
+    void EmptyTextArea();
     void StartUpCheck();
     void WriteTitleAndVersion();
     void ReadListFileNames();
     void ApplyReadOnlyMode();
+    void LoadExtensionAndPatternLists();
     void CreateDefaultFilesWhenNoPathList();
+    void ShowBrowserControls();
+    void FillPathListChoice();
     void StartMirelWithSettings();
     void OpenCommandLineFile();
     void ReadContentsLineChangeWidth();
+
+    // Steps of StartMirelWithSettings that need more than a line.
+    void RestoreSplitters();
+    void RestoreLastDirectory();
+
+    // Browser events.
+    void drvAllDrives_Change();
+    void dirAllPath_Click();
+    void cmbBrowse_Click();
+    void lstPath_Click();
+    void cmbFilePattern_Change();
+    void lstXTN_Click();
+    void ShowAllFiles();
+    void File1_Click();
+    void mnuPopUpXtnAdd_Click();
+    void mnuPopUpXtnDelete_Click();
+    void mnuPopUpXtnHide_Click();
+    void mnuViewPathAndFile_Click();
+    void mnuViewXtnList_Click();
+    void mnuViewXtnCombo_Click();
+    void mnuFileExit_Click();
+
+    // Shared by the browse events: shows the files of the directory with nothing loaded.
+    void BrowseDirectory(const QString& directory);
+    void SetStatusTexts(const StatusTexts& texts);
+    void SaveIfModified();
+    bool PathListShown() const;
+
+    // Layout.
+    void Form_Resize();
+    LayoutInput CurrentLayoutInput() const;
+    void ApplyLayout();
 
     QString ReadSetting(const char* section, const char* key) const;
     void WriteSetting(const char* section, const char* key, const QString& value);
@@ -57,10 +127,37 @@ private:
     QString m_commandLine;
     SessionState m_session;
     bool m_ending = false;
+    LayoutInput m_split;
 
+    QWidget* m_inner = nullptr;  // the area between the menu bar and the status bar
     StatusPanels* m_status = nullptr;
+
+    QComboBox* cmbBrowse = nullptr;
+    QComboBox* drvAllDrives = nullptr;
+    DirectoryList* dirAllPath = nullptr;
+    QTreeWidget* lstPath = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cmbFilePattern = nullptr;
+    QListWidget* lstXTN = nullptr;
+    FileListBox* File1 = nullptr;
+    QFrame* frameToolbar = nullptr;
+    QList<QToolButton*> cmdToolbar;
+    QWidget* txtNotes = nullptr;
+    SplitterGrip* imgSplitter = nullptr;
+    SplitterGrip* imgVert = nullptr;
+    SplitterGrip* imgVert2 = nullptr;
+    QFrame* picSplitter = nullptr;
+    QFrame* picVert = nullptr;
+    QFrame* picVert2 = nullptr;
+
     QMenu* mnuFile = nullptr;
     QAction* mnuFileExit = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuViewPathAndFile = nullptr;
+    QAction* mnuViewXtnList = nullptr;
+    QAction* mnuViewXtnCombo = nullptr;
+    QAction* mnuViewXtnAllFiles = nullptr;
+    QMenu* mnuPopUpXtn = nullptr;
 };
 
 }  // namespace mirel

@@ -11,5 +11,7 @@ list(APPEND MIREL_CORE_SOURCES
 )
 list(APPEND MIREL_WIDGET_SOURCES
   app/frmMirel.cpp
+  app/frmMirelBrowse.cpp
+  app/frmMirelLayout.cpp
   app/FormPosition.cpp
 )

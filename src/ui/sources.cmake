@@ -8,3 +8,10 @@ list(APPEND MIREL_WIDGET_SOURCES
   ui/ListAdapters.cpp
   ui/StatusPanels.cpp
 )
+list(APPEND MIREL_CORE_SOURCES
+  ui/DisplayFormat.cpp
+  ui/LayoutGeometry.cpp
+)
+list(APPEND MIREL_WIDGET_SOURCES
+  ui/SplitterGrip.cpp
+)

@@ -1,0 +1,82 @@
+#include "browse/BrowserLogic.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include "app/ProgramPaths.h"
+#include "app/modLog.h"
+#include "search/modFiles.h"
+#include "ui/DisplayFormat.h"
+
+namespace mirel {
+
+QString GetXtnPattern(const QStringList& selectedEntries, const QString& currentEntry) {
+    if (selectedEntries.isEmpty()) {
+        WriteLog(QStringLiteral("Error errorGetXTNpattern - using single selected item"));
+        return QStringLiteral("*.") + currentEntry.trimmed();
+    }
+    QStringList patterns;
+    for (const QString& entry : selectedEntries)
+        patterns << (entry.startsWith(QLatin1String("*.")) ? entry : QStringLiteral("*.") + entry);
+    return patterns.join(QLatin1Char(';'));
+}
+
+QString StatusDateTime(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return info.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+StatusTexts BrowsingStatusTexts(const QString& pattern, const QString& pathname) {
+    StatusTexts texts;
+    texts.status = QStringLiteral("Browsing Directory for files matching '") + pattern + QStringLiteral("' ");
+    texts.fileName = pathname + QStringLiteral("  ");
+    if (QFileInfo(pathname).isDir()) {
+        QString directory = pathname;
+        qint64 totalSize = 0;
+        const qint64 count = CountMatchingFiles(directory, pattern, totalSize);
+        texts.total = FormatCount(totalSize) + QStringLiteral(" bytes in ") + QString::number(count) +
+                      QStringLiteral(" files    ");
+    }
+    const bool endsWithSeparator = pathname.endsWith(PathSeparator);
+    const QString date = StatusDateTime(endsWithSeparator ? WithoutTrailingSeparator(pathname) : pathname);
+    if (!date.isEmpty())
+        texts.fileDate = QStringLiteral("Path Modified ") + date + (endsWithSeparator ? QString() : QStringLiteral("  "));
+    return texts;
+}
+
+StatusTexts ViewingStatusTexts(const QString& pathname, const QString& filename) {
+    StatusTexts texts;
+    texts.status = QStringLiteral("Viewing File ");
+    texts.fileName = pathname + FileNameOf(filename) + QStringLiteral("  ");
+    const qint64 length = SafeFileLength(filename);
+    if (length >= 0)
+        texts.total = FormatCount(length) + QStringLiteral(" bytes ");
+    const QString date = StatusDateTime(filename);
+    if (!date.isEmpty())
+        texts.fileDate = QStringLiteral("File Modified ") + date + QStringLiteral(" ");
+    return texts;
+}
+
+QStringList MountedVolumes() {
+    QStringList volumes{QStringLiteral("/")};
+    const QStringList systemFolders = {"/proc", "/sys", "/dev", "/run", "/boot/efi", "/snap"};
+    QStringList others;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        if (!volume.isValid() || !volume.isReady() || root == QLatin1String("/"))
+            continue;
+        const bool system = std::any_of(systemFolders.begin(), systemFolders.end(), [&](const QString& folder) {
+            return root == folder || root.startsWith(folder + PathSeparator);
+        });
+        const bool removable = root.startsWith(QLatin1String("/run/media/")) || root.startsWith(QLatin1String("/media/"));
+        if (!system || removable)
+            others << root;
+    }
+    others.sort(Qt::CaseInsensitive);
+    others.removeDuplicates();
+    return volumes + others;
+}
+
+}  // namespace mirel

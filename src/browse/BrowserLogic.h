@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace mirel {
+
+// The file pattern for the chosen extensions: each entry with "*." in front unless it
+// already starts so, joined by ";". With nothing chosen, "*." + the current entry (and a
+// log line).
+QString GetXtnPattern(const QStringList& selectedEntries, const QString& currentEntry);
+
+// The four status bar panels; a panel without a value keeps its previous text.
+struct StatusTexts {
+    QString status;
+    std::optional<QString> fileName;
+    std::optional<QString> total;
+    std::optional<QString> fileDate;
+};
+
+// While browsing: the pattern, the directory, the matching files' count and size, the
+// directory's date.
+StatusTexts BrowsingStatusTexts(const QString& pattern, const QString& pathname);
+// While a file is shown.
+StatusTexts ViewingStatusTexts(const QString& pathname, const QString& filename);
+
+// Date and time as the status bar shows them.
+QString StatusDateTime(const QString& path);
+
+// The mounted volumes a user browses, "/" first.
+QStringList MountedVolumes();
+
+}  // namespace mirel

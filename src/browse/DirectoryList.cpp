@@ -1,0 +1,90 @@
+#include "browse/DirectoryList.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+#include "app/ProgramPaths.h"
+
+namespace mirel {
+
+namespace {
+constexpr int PathRole = Qt::UserRole;
+}  // namespace
+
+DirectoryList::DirectoryList(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setIndentation(12);
+    setUniformRowHeights(true);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { open(item); });
+    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { open(item); });
+}
+
+bool DirectoryList::setPath(const QString& directory) {
+    const QFileInfo info(directory);
+    if (directory.isEmpty() || !info.isDir())
+        return false;
+    m_path = WithoutTrailingSeparator(QDir::cleanPath(info.absoluteFilePath()));
+    refresh();
+    return true;
+}
+
+void DirectoryList::refresh() {
+    clear();
+    if (m_path.isEmpty())
+        return;
+    const QFileIconProvider icons;
+    const QIcon folder = icons.icon(QFileIconProvider::Folder);
+
+    // The chain from the root down to the current directory, each nested in the one above.
+    QStringList chain;
+    for (QString at = m_path;; at = QFileInfo(at).path()) {
+        chain.prepend(at);
+        if (at == QLatin1String("/") || QFileInfo(at).path() == at)
+            break;
+    }
+    QTreeWidgetItem* parentItem = nullptr;
+    for (const QString& folderPath : chain) {
+        const QString name = folderPath == QLatin1String("/") ? folderPath : QFileInfo(folderPath).fileName();
+        auto* item = parentItem ? new QTreeWidgetItem(parentItem, {name}) : new QTreeWidgetItem(this, {name});
+        item->setData(0, PathRole, folderPath);
+        item->setIcon(0, folder);
+        item->setExpanded(true);
+        parentItem = item;
+    }
+    QTreeWidgetItem* current = parentItem;
+    const QStringList children =
+        QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& child : children) {
+        auto* item = new QTreeWidgetItem(current, {child});
+        item->setData(0, PathRole, AppendToDirectory(m_path, child));
+        item->setIcon(0, folder);
+    }
+    current->setExpanded(true);
+    setCurrentItem(current);
+    scrollToItem(current);
+}
+
+void DirectoryList::open(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const QString directory = item->data(0, PathRole).toString();
+    if (!setPath(directory)) {
+        refresh();  // it vanished: show what is there now
+        return;
+    }
+    emit directoryClicked(m_path);
+}
+
+void DirectoryList::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        emit rightButtonDown(event->globalPosition().toPoint());
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+}  // namespace mirel

@@ -1,0 +1,7 @@
+list(APPEND MIREL_CORE_SOURCES
+  browse/BrowserLogic.cpp
+)
+list(APPEND MIREL_WIDGET_SOURCES
+  browse/DirectoryList.cpp
+  browse/FileListBox.cpp
+)
