@@ -20,6 +20,14 @@ struct SessionState {
     bool ModifierKeyDown = false;
     bool AutoSaveToggling = false;
     int ContentsLineChangeWidth = 8;
+    bool TextAreaClicked = false;  // a mouse button went down in the text area
+
+    // What find looks for and where; FindEnd 0 means no search is set up.
+    QString FindText;
+    qint64 FindStart = 0;
+    qint64 FindEnd = 0;
+    int FindOptions = 0;
+    bool SearchDialogOpen = false;
 };
 
 // A stored setting that a control does not accept; it ends the restoring of the settings.

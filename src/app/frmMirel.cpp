@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -24,6 +26,7 @@
 #include "browse/BrowserLogic.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
+#include "document/TextArea.h"
 #include "ui/ListAdapters.h"
 #include "ui/SplitterGrip.h"
 #include "ui/StatusPanels.h"
@@ -49,8 +52,7 @@ frmMirel::frmMirel(const QString& programDirectory, const QString& baseName, Use
     setStatusBar(m_status);
     CreateBrowserColumn();
     CreateToolbar();
-    txtNotes = new QWidget(m_inner);
-    txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    CreateTextArea();
     CreateSplitters();
     CreateMenus();
 }
@@ -169,6 +171,7 @@ void frmMirel::CreateMenus() {
     mnuFileExit->setShortcut(QKeySequence::Quit);
     connect(mnuFileExit, &QAction::triggered, this, &frmMirel::mnuFileExit_Click);
     CreateViewMenu();
+    CreateDocumentMenus();
     CreateExtensionPopup();
 }
 
@@ -221,7 +224,8 @@ void frmMirel::Form_Load() {
     ComputeSessionFileNames();           // 1. settings and scratch file names
     EmptyTextArea();                     // 2.
     StartUpCheck();                      // 3. create or update the settings file
-                                         // 4-5. pop-up menus, auto-save
+                                         // 4. pop-up menus
+    SetAutoSaveFromSettings();           // 5.
     ReadListFileNames();                 // 6. extension and pattern list files
     ApplyReadOnlyMode();                 // 7.
     LoadExtensionAndPatternLists();      // 8.
@@ -239,7 +243,15 @@ void frmMirel::ComputeSessionFileNames() {
     m_session.IniFileName = ProgramPaths::iniFileName();
 }
 
-void frmMirel::EmptyTextArea() { m_session.TextModified = false; }
+void frmMirel::EmptyTextArea() {
+    txtNotes->clear();
+    m_session.TextModified = false;
+}
+
+void frmMirel::SetAutoSaveFromSettings() {
+    if (IniInteger(ReadSetting("TextEditor", "AutoSave")).value_or(0) == 1)
+        AutoSaveToggle();
+}
 
 void frmMirel::StartUpCheck() {
     WriteLog(QStringLiteral("Setup - performing StartUp Check"));
@@ -280,6 +292,8 @@ void frmMirel::ReadListFileNames() {
 
 void frmMirel::ApplyReadOnlyMode() {
     m_session.ReadOnlyMode = IniInteger(ReadSetting("TextEditor", "ReadOnly")).value_or(1) != 0;
+    cmdToolbar[0]->setEnabled(!m_session.ReadOnlyMode);
+    chkAutoSave->setVisible(!m_session.ReadOnlyMode);
 }
 
 void frmMirel::LoadExtensionAndPatternLists() {
@@ -318,13 +332,16 @@ void frmMirel::FillPathListChoice() {
     File1->setPath(m_session.glbPathname);
     cmbBrowse->setCurrentIndex(0);
     cmbBrowse_Click();
+    UpdateStatusBar();
 }
 
 void frmMirel::OpenCommandLineFile() {
     if (m_commandLine.isEmpty())
         return;
-    if (QFileInfo(m_commandLine).isFile())
-        return;  // shown through the browser once the text area exists
+    if (QFileInfo(m_commandLine).isFile()) {
+        OpenFileByPath(m_commandLine);
+        return;
+    }
     WriteLog(QStringLiteral("An invalid filename was passed on the command line to this program :\r\n") +
              m_commandLine);
     m_dialogs.beep();
@@ -341,9 +358,15 @@ void frmMirel::StartMirelWithSettings() {
     try {
         RestoreFormPosition(this, m_session.IniFileName, true);  // 1.
         RestoreSplitters();                                      // 2.
-                                                                 // 3-7. text area settings
+        RestoreTextAreaFont();                                   // 3.
+                                                                 // 4. path list
+        m_session.RestoringSession = true;                       // 5.
+        RestoreShowAsciiChar();                                  // 6.
+        RestoreWordWrap();                                       // 7.
         RestoreLastDirectory();                                  // 8.
-                                                                 // 9-12. fonts and contents pane
+                                                                 // 9. font choice list
+        RestoreFontSettings();                                   // 10.
+                                                                 // 11-12. font preset, contents pane
         m_session.RestoringSession = true;                       // 13.
         Form_Resize();
         m_session.RestoringSession = false;
@@ -369,6 +392,56 @@ void frmMirel::RestoreSplitters() {
         m_split.y2 = m_split.y1 + 1000;
 }
 
+// A stored colour: red in the low byte.
+static QColor StoredColor(const QString& value) {
+    const qint64 rgb = static_cast<qint64>(IniNumber(value));
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+static QString ColorForSettings(const QColor& color) {
+    return QString::number(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+void frmMirel::RestoreTextAreaFont() {
+    if (const QString name = ReadSetting("Screen", "fontName"); !name.isEmpty())
+        txtNotes->setFontName(name);
+    if (const QString size = ReadSetting("Screen", "fontSize"); !size.isEmpty()) {
+        const qint16 points = SettingInt16(size);
+        if (points < Slider1->minimum() || points > Slider1->maximum())
+            throw SettingRejected{380, QStringLiteral("Invalid property value")};
+        Slider1->setValue(points);
+        Slider1_Change(points);
+    }
+    if (const QString color = ReadSetting("Screen", "backcolour"); !color.isEmpty())
+        txtNotes->setBackColor(StoredColor(color));
+}
+
+void frmMirel::RestoreShowAsciiChar() {
+    m_session.ShowAsciiChar = ReadSetting("display", "showASCIIchar") == QLatin1String("1");
+    mnuOptShowHexChar->setChecked(m_session.ShowAsciiChar);
+}
+
+void frmMirel::RestoreWordWrap() {
+    m_session.RestoringSession = false;
+    const bool wrap = ReadSetting("text", "wordwrap") == QLatin1String("1");
+    m_session.RestoringSession = true;
+    mnuEditWrap->setChecked(wrap);
+    txtNotes->setWordWrap(wrap);
+    m_session.RestoringSession = false;
+}
+
+void frmMirel::RestoreFontSettings() {
+    if (const QString color = ReadSetting("font", "backcolor"); !color.isEmpty())
+        txtNotes->setBackColor(StoredColor(color));
+    if (const QString size = ReadSetting("font", "size"); !size.isEmpty() && IniNumber(size) > 0)
+        txtNotes->setFontSize(IniNumber(size));
+}
+
+void frmMirel::StoreTextAreaFont() {
+    WriteSetting("Screen", "fontName", txtNotes->fontName());
+    WriteSetting("Screen", "fontSize", QString::number(txtNotes->fontSize()));
+}
+
 void frmMirel::RestoreLastDirectory() {
     const QString stored = WithoutTrailingSeparator(ReadSetting("last_session", "glbPathName"));
     if (stored.isEmpty() || !QFileInfo(stored).isDir())
@@ -386,15 +459,15 @@ void frmMirel::RestoreLastDirectory() {
     m_session.glbFilename.clear();
     File1->setPattern(cmbFilePattern->currentText());
     File1->setPath(m_session.glbPathname);
+    UpdateStatusBar();
 }
 
 // ---------------------------------------------------------------------------------------
 // Exit.
 
 void frmMirel::mnuFileExit_Click() {
-    if (m_session.TextModified)
-        SaveIfModified();
-    EndMirel();
+    if (SaveIfModified())
+        EndMirel();
 }
 
 void frmMirel::EndMirel() {
@@ -404,17 +477,26 @@ void frmMirel::EndMirel() {
     WriteSetting("Screen", "HorzSplit", QString::number(m_split.x));  // 1.
     WriteSetting("Screen", "VertSplit", QString::number(m_split.y1));
     WriteSetting("Screen", "LowerVertSplit", QString::number(m_split.y2));
-                                                                       // 2. text area font
+    StoreTextAreaFont();                                                 // 2.
     WriteSetting("last_session", "glbFilename", m_session.glbFilename);  // 3.
     WriteSetting("last_session", "glbPathname", m_session.glbPathname);
     WriteSetting("last_session", "PathListName", PathListShown() ? cmbBrowse->currentText() : QString());  // 4.
     SaveFormPosition(this, m_session.IniFileName);                       // 5.
-                                                                         // 6. text area font
+    WriteSetting("font", "bold", txtNotes->fontBold() ? QStringLiteral("-1") : QStringLiteral("0"));  // 6.
+    WriteSetting("font", "italic", txtNotes->fontItalic() ? QStringLiteral("-1") : QStringLiteral("0"));
+    WriteSetting("font", "name", txtNotes->fontName());
+    WriteSetting("font", "size", QString::number(txtNotes->fontSize()));
+    WriteSetting("font", "backcolor", ColorForSettings(txtNotes->backColor()));
     close();                                                             // 7.
     QCoreApplication::quit();
 }
 
 void frmMirel::closeEvent(QCloseEvent* event) {
+    // Unsaved edits get the same chance as with File > Exit; a failed save keeps the window.
+    if (!m_ending && !SaveIfModified()) {
+        event->ignore();
+        return;
+    }
     if (!m_ending) {
         // The other windows close first, the last opened first.
         const QWidgetList windows = QApplication::topLevelWidgets();

@@ -7,11 +7,13 @@
 #include "ui/LayoutGeometry.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QSlider;
 class QToolButton;
 class QTreeWidget;
 
@@ -21,6 +23,7 @@ class DirectoryList;
 class FileListBox;
 class SplitterGrip;
 class StatusPanels;
+class TextArea;
 class UserDialogs;
 struct StatusTexts;
 
@@ -50,6 +53,17 @@ public:
     void UpdateStatusBar();
     // Makes the file list's selected entry the current file and shows it.
     void ShowSelectedFile(int index);
+    // Shows a file the way a click in the browser would: its directory in the browser, the
+    // file chosen in the file list. False (with a log line) when it is not there.
+    bool OpenFileByPath(const QString& fileName);
+    // Writes the text area to the file (Save As when the name is ""); false when that failed.
+    bool SaveTextToFile(const QString& fileName);
+    // Before leaving an edited file: saves it with auto-save on, otherwise asks. False when
+    // a save failed or was cancelled, so the caller stays where it is.
+    bool SaveIfModified();
+    bool SaveAs();
+    void ShowCaretPosition();
+    bool autoSaveOn() const { return m_autoSaveOn; }
 
     // Split positions in twips, as the settings keep them.
     int splitX() const { return m_split.x; }
@@ -82,6 +96,7 @@ private:
     void ApplyReadOnlyMode();
     void LoadExtensionAndPatternLists();
     void CreateDefaultFilesWhenNoPathList();
+    void SetAutoSaveFromSettings();
     void ShowBrowserControls();
     void FillPathListChoice();
     void StartMirelWithSettings();
@@ -90,7 +105,12 @@ private:
 
     // Steps of StartMirelWithSettings that need more than a line.
     void RestoreSplitters();
+    void RestoreTextAreaFont();
+    void RestoreShowAsciiChar();
+    void RestoreWordWrap();
+    void RestoreFontSettings();
     void RestoreLastDirectory();
+    void StoreTextAreaFont();
 
     // Browser events.
     void drvAllDrives_Change();
@@ -109,10 +129,27 @@ private:
     void mnuViewXtnCombo_Click();
     void mnuFileExit_Click();
 
+    // Document events.
+    void CreateTextArea();
+    void CreateDocumentMenus();
+    enum class LoadResult { Loaded, Declined, Failed };
+    LoadResult LoadFileIntoText(const QString& fileName);
+    void ShowFileFailed(const QString& reason);
+    void txtNotes_Change();
+    void txtNotes_SelChange();
+    void txtNotes_MouseDown(Qt::MouseButton button);
+    void txtNotes_TextDropped(const QString& text);
+    void txtNotes_FilesDropped(const QStringList& files);
+    void Slider1_Change(int value);
+    void status_PanelClick(const QString& key);
+    void mnuOptShowHexChar_Click();
+    void mnuEditWrap_Click();
+    void mnuFileSave_Click();
+    void AutoSaveToggle();
+
     // Shared by the browse events: shows the files of the directory with nothing loaded.
     void BrowseDirectory(const QString& directory);
     void SetStatusTexts(const StatusTexts& texts);
-    void SaveIfModified();
     bool PathListShown() const;
 
     // Layout.
@@ -127,6 +164,7 @@ private:
     QString m_commandLine;
     SessionState m_session;
     bool m_ending = false;
+    bool m_autoSaveOn = false;
     LayoutInput m_split;
 
     QWidget* m_inner = nullptr;  // the area between the menu bar and the status bar
@@ -142,7 +180,9 @@ private:
     FileListBox* File1 = nullptr;
     QFrame* frameToolbar = nullptr;
     QList<QToolButton*> cmdToolbar;
-    QWidget* txtNotes = nullptr;
+    TextArea* txtNotes = nullptr;
+    QSlider* Slider1 = nullptr;
+    QCheckBox* chkAutoSave = nullptr;
     SplitterGrip* imgSplitter = nullptr;
     SplitterGrip* imgVert = nullptr;
     SplitterGrip* imgVert2 = nullptr;
@@ -151,7 +191,14 @@ private:
     QFrame* picVert2 = nullptr;
 
     QMenu* mnuFile = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    QAction* mnuFileAutoSave = nullptr;
     QAction* mnuFileExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditWrap = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuOptShowHexChar = nullptr;
     QMenu* mnuView = nullptr;
     QAction* mnuViewPathAndFile = nullptr;
     QAction* mnuViewXtnList = nullptr;

@@ -14,25 +14,18 @@
 #include "app/ProgramPaths.h"
 #include "app/frmMirel.h"
 #include "app/modLog.h"
+#include "document/TextArea.h"
 #include "browse/BrowserLogic.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
 #include "ui/ListAdapters.h"
+#include "ui/BusyCursor.h"
 #include "ui/StatusPanels.h"
 #include "ui/UserDialogs.h"
 
 namespace mirel {
 
 namespace {
-
-// The hourglass for the length of a browse action.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 const QString BrowsingCaption = QStringLiteral("Mirel - browsing directory ");
 
@@ -57,13 +50,12 @@ void frmMirel::UpdateStatusBar() {
         SetStatusTexts(ViewingStatusTexts(m_session.glbPathname, m_session.glbFilename));
 }
 
-void frmMirel::SaveIfModified() {}
-
 void frmMirel::BrowseDirectory(const QString& directory) {
     File1->setEnabled(true);
     m_session.glbFilename.clear();
     File1->setPattern(cmbFilePattern->currentText());
     File1->setPath(directory);
+    txtNotes->clear();
     m_session.TextModified = false;
     setWindowTitle(BrowsingCaption + directory);
     UpdateStatusBar();
@@ -75,8 +67,10 @@ void frmMirel::drvAllDrives_Change() {
 
 void frmMirel::dirAllPath_Click() {
     BusyCursor busy;
-    if (m_session.TextModified)
-        SaveIfModified();
+    if (!SaveIfModified()) {
+        dirAllPath->setPath(m_session.glbPathname);  // stay with the file that could not be saved
+        return;
+    }
     m_session.glbPathname = dirAllPath->path();
     BrowseDirectory(m_session.glbPathname);
 }
@@ -94,8 +88,8 @@ void frmMirel::cmbBrowse_Click() {
 
 void frmMirel::lstPath_Click() {
     BusyCursor busy;
-    if (m_session.TextModified)
-        SaveIfModified();
+    if (!SaveIfModified())
+        return;
     const QTreeWidgetItem* item = lstPath->currentItem();
     if (!item)
         return;
@@ -114,8 +108,8 @@ void frmMirel::cmbFilePattern_Change() {
 }
 
 void frmMirel::lstXTN_Click() {
-    if (m_session.TextModified)
-        SaveIfModified();
+    if (!SaveIfModified())
+        return;
     const QTreeWidgetItem* pathItem = lstPath->currentItem();
     const QString directory = PathListShown() ? (pathItem ? pathItem->text(0) : QString()) : dirAllPath->path();
     File1->setPath(directory);
@@ -128,6 +122,7 @@ void frmMirel::lstXTN_Click() {
     const QString currentText = current ? current->text() : QString();
     cmbFilePattern->setEditText(GetXtnPattern(selected, currentText));
 
+    txtNotes->clear();
     m_session.glbFilename.clear();
     lstXTN->setToolTip(currentText);
     m_session.TextModified = false;
@@ -142,21 +137,6 @@ void frmMirel::ShowAllFiles() {
 }
 
 void frmMirel::File1_Click() { ShowSelectedFile(File1->listIndex()); }
-
-void frmMirel::ShowSelectedFile(int index) {
-    if (m_session.TextModified)
-        SaveIfModified();
-    if (index < 0) {
-        m_session.glbFilename.clear();
-        return;
-    }
-    if (!m_session.glbPathname.endsWith(PathSeparator))
-        m_session.glbPathname += PathSeparator;
-    m_session.glbFilename = m_session.glbPathname + File1->entry(index);
-    setWindowTitle(QStringLiteral("Mirel - ") + m_session.glbFilename);
-    UpdateStatusBar();
-    m_session.TextModified = false;
-}
 
 void frmMirel::mnuPopUpXtnAdd_Click() {
     const QPoint corner = lstXTN->mapToGlobal(QPoint(0, 0)) * TwipsPerPixel;

@@ -12,6 +12,7 @@
 #include "app/frmMirel.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
+#include "document/TextArea.h"
 #include "ui/SplitterGrip.h"
 
 namespace mirel {

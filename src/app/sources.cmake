@@ -13,5 +13,6 @@ list(APPEND MIREL_WIDGET_SOURCES
   app/frmMirel.cpp
   app/frmMirelBrowse.cpp
   app/frmMirelLayout.cpp
+  app/frmMirelDocument.cpp
   app/FormPosition.cpp
 )

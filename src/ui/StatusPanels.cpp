@@ -1,5 +1,6 @@
 #include "ui/StatusPanels.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace mirel {
@@ -9,15 +10,23 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     const struct {
         const char* key;
         int stretch;
-    } panels[] = {{"Status", 2}, {"FileName", 4}, {"Total", 2}, {"FileDate", 2}};
+    } panels[] = {{"Status", 3}, {"FileName", 4}, {"Total", 3}, {"FileDate", 3}};
     for (const auto& [key, stretch] : panels) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(key));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumWidth(40);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // long texts must not widen the window
+        label->installEventFilter(this);
         addPermanentWidget(label, stretch);
     }
+}
+
+bool StatusPanels::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        emit panelClicked(watched->objectName());
+    return QStatusBar::eventFilter(watched, event);
 }
 
 QLabel* StatusPanels::panel(const QString& key) const { return findChild<QLabel*>(key); }

@@ -16,6 +16,12 @@ public:
     void setPanelText(const QString& key, const QString& text);
     QString panelText(const QString& key) const;
 
+signals:
+    void panelClicked(const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLabel* panel(const QString& key) const;
 };
