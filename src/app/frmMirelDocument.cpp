@@ -171,7 +171,7 @@ bool frmMirel::OpenFileByPath(const QString& fileName) {
         dirAllPath->setPath(directory);
         dirAllPath_Click();
     }
-    if (!File1->selectFile(name)) {
+    if (!File1->revealFile(name)) {
         WriteLog(QStringLiteral("Power Search Results: user doubleclicked on a file reference, but I Cant find ") + name +
                  QStringLiteral(" in ") + directory);
         return false;

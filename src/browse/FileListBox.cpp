@@ -1,5 +1,7 @@
 #include "browse/FileListBox.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStringListModel>
@@ -63,6 +65,22 @@ bool FileListBox::selectFile(const QString& name) {
         }
     }
     return false;
+}
+
+bool FileListBox::revealFile(const QString& name) {
+    if (selectFile(name))
+        return true;
+    if (name.isEmpty() || !QFileInfo(QDir(m_path).filePath(name)).isFile())
+        return false;
+    QStringList names = m_model->stringList();
+    const auto at = std::lower_bound(names.begin(), names.end(), name, [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    const int row = static_cast<int>(at - names.begin());
+    m_model->insertRows(row, 1);
+    m_model->setData(m_model->index(row), name);
+    setListIndex(row);
+    return true;
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event) {

@@ -27,6 +27,9 @@ public:
     QString fileName() const;  // the selected entry, "" when none
     // Selects the entry of that name (without regard to case); false when it is not listed.
     bool selectFile(const QString& name);
+    // Selects the file even when the pattern or its being hidden keeps it out of the list:
+    // an existing file of the directory is added to the entries first.
+    bool revealFile(const QString& name);
 
 signals:
     void fileClicked();

@@ -1,0 +1,290 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+
+#include "app/frmMirel.h"
+#include "app/modConfig.h"
+#include "browse/DirectoryList.h"
+#include "browse/FileListBox.h"
+#include "document/TextArea.h"
+#include "support/TestSupport.h"
+#include "ui/ScriptedDialogs.h"
+#include "ui/StatusPanels.h"
+
+namespace mirel::test {
+namespace {
+
+class DocumentWindowTest : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        ASSERT_TRUE(QDir(dir()).mkpath("docs/sub"));
+        docs = path("docs");
+        WriteBytes(docs + "/a.txt", "alpha\r\nline two\r\n");
+        WriteBytes(docs + "/b.txt", "beta\n");
+    }
+    // Starts the window on the docs folder, with the given settings written first.
+    std::unique_ptr<frmMirel> Start(const QList<std::pair<QString, QString>>& settings = {},
+                                    const QString& commandLine = {}) {
+        CreateDefaultIni(path("mirel.ini"));
+        WriteIni("last_session", "glbPathname", docs, path("mirel.ini"));
+        for (const auto& [key, value] : settings)
+            WriteIni(key.section('/', 0, 0), key.section('/', 1), value, path("mirel.ini"));
+        auto window = std::make_unique<frmMirel>(dir(), "mirel", dialogs, commandLine);
+        window->Form_Load();
+        return window;
+    }
+    static TextArea* Text(frmMirel& window) { return window.findChild<TextArea*>("txtNotes"); }
+    static void Click(frmMirel& window, const QString& name) {
+        auto* files = window.findChild<FileListBox*>("File1");
+        ASSERT_TRUE(files->selectFile(name)) << name.toStdString();
+        emit files->fileClicked();
+    }
+    static void Type(frmMirel& window, const QString& text) {
+        Text(window)->setSelection(0, 0);
+        Text(window)->replaceSelection(text);
+    }
+    static void TurnAutoSaveOn(frmMirel& window) { window.findChild<QAction*>("mnuFileAutoSave")->trigger(); }
+
+    ScriptedDialogs dialogs;
+    QString docs;
+};
+
+TEST_F(DocumentWindowTest, AFileClickShowsTheFile) {
+    auto window = Start();
+    Click(*window, "a.txt");
+    EXPECT_EQ(Text(*window)->text(), "alpha\r\nline two\r\n");
+    EXPECT_EQ(window->session().glbFilename, docs + "/a.txt");
+    EXPECT_EQ(window->windowTitle(), "Mirel - " + docs + "/a.txt");
+    EXPECT_EQ(window->status()->panelText("Status"), "Viewing File ");
+    EXPECT_FALSE(window->session().TextModified);
+    Type(*window, "x");
+    EXPECT_TRUE(window->session().TextModified);
+}
+
+TEST_F(DocumentWindowTest, MovingAwayFromAnEditedFile) {
+    const struct {
+        const char* name;
+        bool autoSave;
+        bool readOnly;
+        std::optional<MsgResult> answer;
+        bool toDirectory;
+        bool written;
+    } cases[] = {
+        {"auto-save on, to a file", true, false, std::nullopt, false, true},
+        {"auto-save off, Yes", false, false, MsgResult::Yes, false, true},
+        {"auto-save off, No", false, false, MsgResult::No, false, false},
+        {"auto-save off, No, to a directory", false, false, MsgResult::No, true, false},
+        {"auto-save on, to a directory", true, false, std::nullopt, true, true},
+        {"read-only", false, true, std::nullopt, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(docs + "/a.txt", "alpha\r\nline two\r\n");
+        dialogs.clear();
+        auto window = Start({{"TextEditor/ReadOnly", c.readOnly ? "1" : "0"}});
+        if (c.autoSave) {
+            dialogs.queue(NoticeAnswer{true});
+            TurnAutoSaveOn(*window);
+        }
+        Click(*window, "a.txt");
+        Type(*window, "NEW ");
+        dialogs.clear();
+        if (c.answer)
+            dialogs.queue(*c.answer);
+        if (c.toDirectory) {
+            auto* directories = window->findChild<DirectoryList*>("dirAllPath");
+            emit directories->itemClicked(directories->findItems("sub", Qt::MatchRecursive).first(), 0);
+            EXPECT_EQ(window->session().glbPathname, docs + "/sub");
+            EXPECT_EQ(Text(*window)->text(), "");
+        } else {
+            Click(*window, "b.txt");
+            EXPECT_EQ(Text(*window)->text(), "beta\n");
+        }
+        EXPECT_EQ(ReadBytes(docs + "/a.txt"), c.written ? "NEW alpha\r\nline two\r\n" : "alpha\r\nline two\r\n");
+        EXPECT_EQ(dialogs.prompts().size(), c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_EQ(dialogs.prompts()[0].text, "Save Changes to " + docs + "/a.txt?");
+            EXPECT_EQ(dialogs.prompts()[0].title, "Saving File");
+        }
+        EXPECT_FALSE(window->session().TextModified);
+    }
+}
+
+TEST_F(DocumentWindowTest, AFailedSaveKeepsTheEditsAndTheFile) {
+    ASSERT_TRUE(QDir(dir()).mkpath("docs/gone"));
+    WriteBytes(docs + "/gone/c.txt", "keep me");
+    WriteIni("last_session", "glbPathname", docs + "/gone", path("mirel.ini"));
+    auto window = Start();
+    window->findChild<DirectoryList*>("dirAllPath")->setPath(docs + "/gone");
+    emit window->findChild<DirectoryList*>("dirAllPath")->directoryClicked(docs + "/gone");
+    dialogs.queue(NoticeAnswer{true});
+    TurnAutoSaveOn(*window);
+    Click(*window, "c.txt");
+    Type(*window, "edit ");
+    // The folder disappears under the editor: nothing can be written there.
+    ASSERT_TRUE(QDir(docs + "/gone").removeRecursively());
+    dialogs.clear();
+    window->findChild<QAction*>("mnuFileSave")->trigger();
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_EQ(dialogs.prompts()[0].text,
+              "An error occurred while saving the file " + docs + "/gone/c.txt\r\nThe file may be read only");
+    EXPECT_TRUE(window->session().TextModified);
+    EXPECT_EQ(window->session().glbFilename, docs + "/gone/c.txt");
+    EXPECT_TRUE(Text(*window)->text().startsWith("edit "));
+    EXPECT_TRUE(logMessages().last().startsWith("An error occurred while saving the file " + docs + "/gone/c.txt  Err#"));
+}
+
+TEST_F(DocumentWindowTest, LargeFilesAreShownOnlyWhenTheUserAgrees) {
+    WriteBytes(docs + "/small.log", QByteArray(1000499, 'x'));
+    WriteBytes(docs + "/big.log", QByteArray(1000501, 'x'));
+    auto window = Start();
+    window->findChild<FileListBox*>("File1")->refresh();
+    Click(*window, "small.log");
+    EXPECT_TRUE(dialogs.prompts().isEmpty());
+    EXPECT_EQ(Text(*window)->length(), 1000499);
+
+    dialogs.queue(MsgResult::No);
+    Click(*window, "big.log");
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_EQ(dialogs.prompts()[0].text, docs + "/big.log is 1,001k\r\nDo you still want to view this file as text ?");
+    EXPECT_EQ(dialogs.prompts()[0].title, "Proceed with Text View");
+    EXPECT_EQ(window->windowTitle(), "Mirel - " + docs + "/big.log");
+    EXPECT_EQ(Text(*window)->length(), 0);
+    EXPECT_EQ(window->session().glbFilename, "");
+    EXPECT_EQ(window->status()->panelText("Status"), "Viewing File ");
+    EXPECT_EQ(window->status()->panelText("Total"), "1,000,501 bytes ");
+
+    dialogs.queue(MsgResult::Yes);
+    Click(*window, "big.log");
+    EXPECT_EQ(Text(*window)->length(), 1000501);
+}
+
+TEST_F(DocumentWindowTest, AnUnreadableFileShowsWhyAndKeepsNothingCurrent) {
+    auto window = Start();
+    QFile::remove(docs + "/b.txt");  // vanishes after the list was filled
+    Click(*window, "b.txt");
+    EXPECT_EQ(Text(*window)->text(), "Cant Open " + docs + "/b.txt");
+    EXPECT_EQ(window->windowTitle(), "Mirel - " + docs + "/b.txt (cant read file)");
+    EXPECT_EQ(window->session().glbFilename, "");
+    EXPECT_FALSE(window->session().TextModified);
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_TRUE(logMessages().join('\n').contains("error occurred loading " + docs + "/b.txt"));
+}
+
+TEST_F(DocumentWindowTest, SaveAsAsksBeforeOverwritingAndMovesToTheNewFile) {
+    auto window = Start();
+    Click(*window, "a.txt");
+    Type(*window, "A ");
+    dialogs.queue(QString(docs + "/b.txt"));
+    dialogs.queue(MsgResult::No);
+    window->findChild<QAction*>("mnuFileSaveAs")->trigger();
+    EXPECT_EQ(dialogs.prompts()[0].title, "Saving File");
+    EXPECT_EQ(dialogs.prompts()[0].defaultText, docs + "/a.txt");
+    EXPECT_EQ(dialogs.prompts()[1].text, "Warning File exists - overwrite ?");
+    EXPECT_EQ(ReadBytes(docs + "/b.txt"), "beta\n");
+    EXPECT_TRUE(window->session().TextModified);  // declining keeps the edits marked
+
+    dialogs.queue(QString(docs + "/sub/new.txt"));
+    window->findChild<QAction*>("mnuFileSaveAs")->trigger();
+    EXPECT_EQ(ReadBytes(docs + "/sub/new.txt"), "A alpha\r\nline two\r\n");
+    EXPECT_EQ(window->session().glbFilename, docs + "/sub/new.txt");
+    EXPECT_EQ(window->session().glbPathname, docs + "/sub/");
+    EXPECT_EQ(window->windowTitle(), "Mirel - " + docs + "/sub/new.txt");
+    EXPECT_FALSE(window->session().TextModified);
+    EXPECT_EQ(window->findChild<FileListBox*>("File1")->fileName(), "new.txt");
+}
+
+TEST_F(DocumentWindowTest, SavingWithoutAFileNameAsksForOne) {
+    auto window = Start();
+    Type(*window, "fresh text");
+    window->findChild<QAction*>("mnuFileSave")->trigger();  // cancelled
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_EQ(dialogs.prompts()[0].kind, ScriptedDialogs::Kind::SaveFile);
+    EXPECT_TRUE(window->session().TextModified);
+}
+
+TEST_F(DocumentWindowTest, ClosingTheWindowWithEditsAsks) {
+    for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+        WriteBytes(docs + "/a.txt", "alpha\r\nline two\r\n");
+        dialogs.clear();
+        auto window = Start();
+        Click(*window, "a.txt");
+        Type(*window, "Z");
+        dialogs.queue(answer);
+        window->close();
+        ASSERT_EQ(dialogs.prompts().size(), 1);
+        EXPECT_EQ(dialogs.prompts()[0].text, "Save Changes to " + docs + "/a.txt?");
+        EXPECT_EQ(ReadBytes(docs + "/a.txt").startsWith("Z"), answer == MsgResult::Yes);
+    }
+}
+
+TEST_F(DocumentWindowTest, AutoSaveWarningShowsUntilTheUserTicksTheBox) {
+    auto window = Start();
+    auto* box = window->findChild<QCheckBox*>("chkAutoSave");
+    box->click();  // on: warning, not ticked
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(window->findChild<QAction*>("mnuFileAutoSave")->isChecked());
+    box->click();  // off: nothing shown
+    dialogs.queue(NoticeAnswer{true});
+    window->findChild<QAction*>("mnuFileAutoSave")->trigger();  // on: warning, ticked
+    window->findChild<QAction*>("mnuFileAutoSave")->trigger();
+    window->findChild<QAction*>("mnuFileAutoSave")->trigger();  // on again: no more warning
+    EXPECT_TRUE(window->autoSaveOn());
+    ASSERT_EQ(dialogs.prompts().size(), 2);
+    EXPECT_EQ(dialogs.prompts()[0].title, "Turning on \r\n'Autosave' ");
+    EXPECT_TRUE(dialogs.prompts()[0].text.startsWith("WARNING - files will automatically be saved"));
+
+    auto started = Start({{"TextEditor/AutoSave", "1"}});
+    EXPECT_TRUE(started->autoSaveOn());
+    EXPECT_TRUE(started->findChild<QCheckBox*>("chkAutoSave")->isChecked());
+}
+
+TEST_F(DocumentWindowTest, TheCommandLineFileWinsOverTheLastDirectory) {
+    WriteBytes(docs + "/sub/.hidden.conf", "key=1\n");
+    auto window = Start({}, docs + "/sub/.hidden.conf");
+    EXPECT_EQ(window->session().glbFilename, docs + "/sub/.hidden.conf");
+    EXPECT_EQ(Text(*window)->text(), "key=1\n");
+    EXPECT_EQ(window->findChild<DirectoryList*>("dirAllPath")->path(), docs + "/sub");
+}
+
+TEST_F(DocumentWindowTest, CaretStatusAndTheAsciiOption) {
+    auto window = Start();
+    Click(*window, "a.txt");
+    Text(*window)->setSelection(0, 0);
+    window->findChild<QAction*>("mnuOptShowHexChar")->trigger();
+    EXPECT_EQ(window->status()->panelText("Total"), " 1 of 17 bytes (1 of 3 lines) letter 'a' = asc(97) ");
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "display", "showASCIIchar"), "1");
+    Text(*window)->setSelection(17, 0);
+    emit window->status()->panelClicked("FileName");
+    EXPECT_EQ(window->status()->panelText("Status"), "Editing File");
+    EXPECT_EQ(window->status()->panelText("Total"), " EOF of 17  (3 of 3 lines) letter '' = ? ");
+    emit window->status()->panelClicked("Total");  // turns the option off again
+    EXPECT_EQ(window->status()->panelText("Total"), " EOF of 17  (3 of 3 lines) ");
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "display", "showASCIIchar"), "0");
+}
+
+TEST_F(DocumentWindowTest, DroppedFilesAreCopiedInWhenTheUserAgrees) {
+    auto window = Start();
+    Click(*window, "b.txt");
+    dialogs.queue(MsgResult::Yes);
+    emit Text(*window)->filesDropped({docs + "/a.txt"});
+    EXPECT_EQ(dialogs.prompts()[0].text, "Copy contents from 1 files into Textbox?");
+    EXPECT_EQ(Text(*window)->text(), "beta\n\r\n" + docs + "/a.txt\r\nalpha\r\nline two\r\n\r\n");
+    EXPECT_TRUE(window->session().TextModified);
+}
+
+TEST_F(DocumentWindowTest, TextAreaSettingsAreRestoredAndStored) {
+    auto window = Start({{"Screen/fontSize", "13.6"}, {"text/wordwrap", "1"}, {"font/backcolor", "255"}});
+    EXPECT_DOUBLE_EQ(Text(*window)->fontSize(), 14);
+    EXPECT_TRUE(Text(*window)->wordWrap());
+    EXPECT_EQ(Text(*window)->backColor(), QColor(255, 0, 0));
+    window->EndMirel();
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "font", "backcolor"), "255");
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "Screen", "fontSize"), "14");
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "font", "bold"), "0");
+}
+
+}  // namespace
+}  // namespace mirel::test
