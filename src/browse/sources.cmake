@@ -5,3 +5,6 @@ list(APPEND MIREL_WIDGET_SOURCES
   browse/DirectoryList.cpp
   browse/FileListBox.cpp
 )
+list(APPEND MIREL_CORE_SOURCES
+  browse/modMyFileUtils.cpp
+)

@@ -15,3 +15,7 @@ list(APPEND MIREL_CORE_SOURCES
 list(APPEND MIREL_WIDGET_SOURCES
   ui/SplitterGrip.cpp
 )
+list(APPEND MIREL_CORE_SOURCES
+  ui/Launcher.cpp
+  ui/QtLauncher.cpp
+)

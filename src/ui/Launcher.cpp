@@ -1,0 +1,7 @@
+#include "ui/Launcher.h"
+
+namespace mirel {
+
+Launcher::~Launcher() = default;
+
+}  // namespace mirel
