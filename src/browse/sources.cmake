@@ -6,5 +6,13 @@ list(APPEND MIREL_WIDGET_SOURCES
   browse/FileListBox.cpp
 )
 list(APPEND MIREL_CORE_SOURCES
+  browse/PathLists.cpp
+  browse/FolderTree.cpp
+)
+list(APPEND MIREL_WIDGET_SOURCES
+  browse/frmBrowseFolders.cpp
+  browse/frmSetupPathList.cpp
+)
+list(APPEND MIREL_CORE_SOURCES
   browse/modMyFileUtils.cpp
 )

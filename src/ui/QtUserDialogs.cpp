@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "app/FormGeometry.h"
+#include "browse/frmBrowseFolders.h"
+#include "browse/frmSetupPathList.h"
 
 namespace mirel {
 
@@ -111,6 +113,12 @@ std::optional<QFont> QtUserDialogs::pickFont(const QFont& initial) {
 std::optional<QColor> QtUserDialogs::pickColor(const QColor& initial) {
     const QColor color = QColorDialog::getColor(initial, m_parent);
     return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
+}
+
+QString QtUserDialogs::pickFolder(const QString& startFolder) { return frmBrowseFolders::Pick(m_parent, startFolder); }
+
+QString QtUserDialogs::setupPathList(const PathListSetup& setup) {
+    return frmSetupPathList::Run(m_parent, *this, setup);
 }
 
 void QtUserDialogs::beep() { QApplication::beep(); }

@@ -21,6 +21,8 @@ public:
     QString saveFileName(const QString& title, const QString& startPath, const QString& filter) override;
     std::optional<QFont> pickFont(const QFont& initial) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
+    QString pickFolder(const QString& startFolder) override;
+    QString setupPathList(const PathListSetup& setup) override;
     void beep() override;
 
 private:

@@ -40,39 +40,49 @@ void ScriptedDialogs::clear() {
 }
 
 MsgResult ScriptedDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
-    m_prompts.append({Kind::Message, text, title, buttons, icon, {}, {}});
+    m_prompts.append({Kind::Message, text, title, buttons, icon, {}, {}, {}});
     return next<MsgResult>().value_or(SafeAnswer(buttons));
 }
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                                   std::optional<QPoint> positionTwips) {
-    m_prompts.append({Kind::Input, prompt, title, MsgButtons::OkCancel, MsgIcon::None, defaultText, positionTwips});
+    m_prompts.append({Kind::Input, prompt, title, MsgButtons::OkCancel, MsgIcon::None, defaultText, positionTwips, {}});
     return next<QString>().value_or(QString());
 }
 
 NoticeAnswer ScriptedDialogs::notice(const QString& title, const QString& text) {
-    m_prompts.append({Kind::Notice, text, title, MsgButtons::Ok, MsgIcon::Information, {}, {}});
+    m_prompts.append({Kind::Notice, text, title, MsgButtons::Ok, MsgIcon::Information, {}, {}, {}});
     return next<NoticeAnswer>().value_or(NoticeAnswer{});
 }
 
 QString ScriptedDialogs::openFileName(const QString& title, const QString& startPath, const QString&) {
-    m_prompts.append({Kind::OpenFile, startPath, title, MsgButtons::OkCancel, MsgIcon::None, startPath, {}});
+    m_prompts.append({Kind::OpenFile, startPath, title, MsgButtons::OkCancel, MsgIcon::None, startPath, {}, {}});
     return next<QString>().value_or(QString());
 }
 
 QString ScriptedDialogs::saveFileName(const QString& title, const QString& startPath, const QString&) {
-    m_prompts.append({Kind::SaveFile, startPath, title, MsgButtons::OkCancel, MsgIcon::None, startPath, {}});
+    m_prompts.append({Kind::SaveFile, startPath, title, MsgButtons::OkCancel, MsgIcon::None, startPath, {}, {}});
     return next<QString>().value_or(QString());
 }
 
 std::optional<QFont> ScriptedDialogs::pickFont(const QFont& initial) {
-    m_prompts.append({Kind::Font, initial.family(), {}, MsgButtons::OkCancel, MsgIcon::None, {}, {}});
+    m_prompts.append({Kind::Font, initial.family(), {}, MsgButtons::OkCancel, MsgIcon::None, {}, {}, {}});
     return next<QFont>();
 }
 
 std::optional<QColor> ScriptedDialogs::pickColor(const QColor& initial) {
-    m_prompts.append({Kind::Color, initial.name(), {}, MsgButtons::OkCancel, MsgIcon::None, {}, {}});
+    m_prompts.append({Kind::Color, initial.name(), {}, MsgButtons::OkCancel, MsgIcon::None, {}, {}, {}});
     return next<QColor>();
+}
+
+QString ScriptedDialogs::pickFolder(const QString& startFolder) {
+    m_prompts.append({Kind::Folder, startFolder, {}, MsgButtons::OkCancel, MsgIcon::None, startFolder, {}, {}});
+    return next<QString>().value_or(QString());
+}
+
+QString ScriptedDialogs::setupPathList(const PathListSetup& setup) {
+    m_prompts.append({Kind::PathListSetup, setup.listName, {}, MsgButtons::OkCancel, MsgIcon::None, setup.startFolder, {}, setup});
+    return next<QString>().value_or(QString());
 }
 
 void ScriptedDialogs::beep() { ++m_beeps; }

@@ -15,7 +15,7 @@ namespace mirel {
 // input boxes and pickers.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Message, Input, Notice, OpenFile, SaveFile, Font, Color, Beep };
+    enum class Kind { Message, Input, Notice, OpenFile, SaveFile, Font, Color, Folder, PathListSetup, Beep };
 
     struct Prompt {
         Kind kind;
@@ -25,6 +25,7 @@ public:
         MsgIcon icon = MsgIcon::None;
         QString defaultText;
         std::optional<QPoint> positionTwips;
+        PathListSetup pathList;
     };
 
     using Answer = std::variant<MsgResult, QString, NoticeAnswer, QFont, QColor>;
@@ -44,6 +45,8 @@ public:
     QString saveFileName(const QString& title, const QString& startPath, const QString& filter) override;
     std::optional<QFont> pickFont(const QFont& initial) override;
     std::optional<QColor> pickColor(const QColor& initial) override;
+    QString pickFolder(const QString& startFolder) override;
+    QString setupPathList(const PathListSetup& setup) override;
     void beep() override;
 
 private:

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace mirel {
@@ -19,6 +20,13 @@ enum class MsgResult { Ok, Cancel, Yes, No, Retry };
 // "Dont ask me again".
 struct NoticeAnswer {
     bool dontAskAgain = false;
+};
+
+// What the path list set-up dialog starts with: an empty list name creates a new list.
+struct PathListSetup {
+    QString startFolder;
+    QString listName;
+    QStringList entries;
 };
 
 // Every question the program asks the user goes through this service, so that windows can
@@ -43,6 +51,11 @@ public:
 
     virtual std::optional<QFont> pickFont(const QFont& initial) = 0;
     virtual std::optional<QColor> pickColor(const QColor& initial) = 0;
+
+    // The folder picker: the chosen folder, "" when cancelled.
+    virtual QString pickFolder(const QString& startFolder) = 0;
+    // The path list set-up dialog: the saved list's file name, "" when cancelled.
+    virtual QString setupPathList(const PathListSetup& setup) = 0;
 
     virtual void beep() = 0;
 

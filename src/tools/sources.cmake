@@ -1,0 +1,1 @@
+list(APPEND MIREL_CORE_SOURCES tools/LineTools.cpp)
