@@ -15,7 +15,8 @@ QString DirectoryOf(const QString& path);       // up to and including the last 
 // Appends the separator to `directory` itself when missing, then returns directory + name.
 QString JoinPath(QString& directory, const QString& name);
 
-// The file's length in bytes; -1 when it cannot be read.
+// The length in bytes of a regular file (a link is followed); -1 when it is missing, cannot
+// be reached, or is not a regular file.
 qint64 SafeFileLength(const QString& fileName);
 
 struct FileDetailFlags {
@@ -26,25 +27,43 @@ struct FileDetailFlags {
     bool size = false;
     bool date = false;
 };
+// The chosen fields in the order of the flags, each followed by the separator, then the
+// last-modified time "yyyy/MM/dd hh:mm:ss" (24-hour, local time) with nothing after it.
+// The extension is that of the file name. A missing file gives size -1 and no date.
 QString FileDetailsLine(const QString& path, const QString& separator, FileDetailFlags flags);
 
-// Windows wildcard semantics: case-insensitive, "*" and "?", "*.*" matches every name.
+// Windows wildcard semantics: case-insensitive, "*" and "?", "*.*" matches every name;
+// every other character stands for itself. The one matcher of every listing here.
 bool WildcardMatch(const QString& pattern, const QString& name);
+
+// The listings below see the normal files of a directory: regular files and links to
+// regular files, without directories or hidden (dot) files. A directory that cannot be
+// read has no files. Where an order shows, it is the file list's: by name without regard
+// to case, names that differ only in case case-sensitively.
 
 // Counts the normal files of `directory` (a separator is appended to the caller's
 // variable) that match the ";"-separated pattern list, and sums their sizes. A file
-// matching two patterns counts twice.
+// matching two patterns counts twice. Only a ";" after the first character splits the
+// list: ";*.txt" is the one pattern ";*.txt". An empty list counts nothing.
 qint64 CountMatchingFiles(QString& directory, const QString& patternList, qint64& totalSize);
-// Stores the bare names with AddToArray (slot 0 stays empty), growing the array as needed.
+// Stores the bare names after the last used slot, as AddToArray does (slot 0 stays
+// empty), pattern by pattern; the array grows as needed and keeps its last slot empty.
+// A file matching two patterns is stored twice. Empty parts of the list are ignored.
+// Returns the number of names stored.
 qint64 ListMatchingFiles(QString& directory, const QString& patternList, QStringList& array);
-// directory + "/" + each name matching the one pattern, in slots 0..count-1, one empty slot after.
+// directory + "/" + each name matching the one pattern, in slots 0..count-1, one empty slot
+// after. The process's current directory is not changed.
 void ListFilesToArray(const QString& directory, const QString& pattern, QStringList& array);
-// "Listing of all files from ..." followed by one details line a file.
+// "Listing of all files from ..." followed by one details line a file, lines ended by CR LF.
 QString ListDirectoryContents(QString& directory);
-// The names the file list shows: each matching normal file once, sorted without regard to case.
+// The names the file list shows: each matching normal file once, sorted without regard to
+// case. Empty parts of the list are ignored; a list with no pattern at all shows every file.
 QStringList MatchingFileNames(const QString& directory, const QString& patternList);
 
-// Writes the runs of printable bytes of inputFile to outputFile.
+// Writes the runs of printable bytes (31 to 127) of inputFile to outputFile, replacing it
+// as a whole. A run ended by a NUL byte continues on the same output line, a run ended by
+// any other byte but LF ends its line with CR LF; LF bytes are skipped. A failure is logged
+// and leaves an existing output file as it was.
 void ExtractPrintableStrings(const QString& inputFile, const QString& outputFile);
 
 }  // namespace mirel

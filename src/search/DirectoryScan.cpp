@@ -1,0 +1,60 @@
+#include "search/DirectoryScan.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cstring>
+#include <fcntl.h>
+
+namespace mirel {
+
+DirectoryScan::DirectoryScan(const QString& directory) {
+    if (!directory.isEmpty())
+        m_dir = opendir(QFile::encodeName(directory).constData());
+}
+
+DirectoryScan::~DirectoryScan() {
+    if (m_dir)
+        closedir(m_dir);
+}
+
+bool DirectoryScan::next() {
+    if (!m_dir)
+        return false;
+    while ((m_entry = readdir(m_dir)) != nullptr) {
+        if (m_entry->d_name[0] == '.')
+            continue;
+        m_status = Status::Unknown;
+        m_name = QFile::decodeName(QByteArray::fromRawData(m_entry->d_name, qsizetype(std::strlen(m_entry->d_name))));
+        return true;
+    }
+    return false;
+}
+
+bool DirectoryScan::statEntry() {
+    if (m_status == Status::Unknown)
+        m_status = fstatat(dirfd(m_dir), m_entry->d_name, &m_stat, 0) == 0 ? Status::Known : Status::Failed;
+    return m_status == Status::Known;
+}
+
+bool DirectoryScan::isNormalFile() {
+    switch (m_entry->d_type) {
+    case DT_REG:
+        return true;
+    case DT_LNK:
+    case DT_UNKNOWN:  // file systems that do not record the type in the directory
+        return statEntry() && S_ISREG(m_stat.st_mode);
+    default:
+        return false;
+    }
+}
+
+qint64 DirectoryScan::size() {
+    if (m_entry->d_type != DT_REG && m_entry->d_type != DT_LNK && m_entry->d_type != DT_UNKNOWN)
+        return -1;
+    if (!statEntry() || !S_ISREG(m_stat.st_mode))
+        return -1;
+    return m_stat.st_size;
+}
+
+}  // namespace mirel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace mirel {
+
+// Walks the entries of one directory in the order the file system keeps them, skipping
+// hidden (dot) entries. The listings of big directories go through here rather than QDir:
+// a name is decoded once, and the file's status is asked of the system only when the entry
+// itself does not say what it is or when its size is wanted, so listing 100,000 files costs
+// little more than reading the directory.
+//
+// A directory that cannot be opened (missing, vanished, no permission, not a directory)
+// simply has no entries.
+class DirectoryScan {
+public:
+    explicit DirectoryScan(const QString& directory);
+    ~DirectoryScan();
+    DirectoryScan(const DirectoryScan&) = delete;
+    DirectoryScan& operator=(const DirectoryScan&) = delete;
+
+    // Moves to the next entry; false at the end.
+    bool next();
+    const QString& name() const { return m_name; }
+
+    // A "normal file" of the listings: a regular file, or a symbolic link to one. Fifos,
+    // devices and sockets are not, so a listing never opens something that could block.
+    bool isNormalFile();
+    // The length of a normal file; -1 for anything else or when it cannot be read (for
+    // example a file deleted since the directory was read).
+    qint64 size();
+
+private:
+    bool statEntry();
+
+    DIR* m_dir = nullptr;
+    const dirent* m_entry = nullptr;
+    QString m_name;
+    enum class Status { Unknown, Known, Failed } m_status = Status::Unknown;
+    struct stat m_stat {};
+};
+
+}  // namespace mirel

@@ -1,0 +1,5 @@
+list(APPEND MIREL_CORE_SOURCES
+  search/Wildcard.cpp
+  search/DirectoryScan.cpp
+  search/modFiles.cpp
+)
