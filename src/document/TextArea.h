@@ -60,7 +60,9 @@ public:
     double fontSize() const;
     void setFontSize(double points);
     bool fontBold() const;
+    void setFontBold(bool bold);
     bool fontItalic() const;
+    void setFontItalic(bool italic);
     QColor backColor() const;
     void setBackColor(const QColor& color);
     // Wrap at the window edge, or no wrapping at all.
@@ -83,6 +85,11 @@ signals:
     void focusChanged(bool hasFocus);
     void textDropped(const QString& text);       // the area does not insert dropped text itself
     void filesDropped(const QStringList& files);  // full local paths, in dropped order
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class Private;

@@ -1,1 +1,10 @@
 list(APPEND MIREL_CORE_SOURCES document/RtfCodec.cpp)
+list(APPEND MIREL_CORE_SOURCES
+  document/ByteEncoding.cpp
+  document/DocumentFile.cpp
+)
+list(APPEND MIREL_WIDGET_SOURCES
+  document/PlainEditor.cpp
+  document/RichEditor.cpp
+  document/TextArea.cpp
+)

@@ -1,0 +1,576 @@
+#include "document/TextArea.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStackedLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QUrl>
+#include <algorithm>
+
+#include "document/ByteEncoding.h"
+#include "document/DocumentFile.h"
+#include "document/PlainEditor.h"
+#include "document/RichEditor.h"
+#include "document/RtfCodec.h"
+
+namespace mirel {
+
+namespace {
+
+// Large enough that a 100 MB file takes a few dozen reads, small enough to stay out of
+// the memory peak.
+constexpr qint64 MaxReadBlock = 4 * 1024 * 1024;
+
+bool ReadWhole(FileBlockReader& reader, QByteArray* bytes) {
+    bytes->clear();
+    QByteArray block(std::clamp<qint64>(reader.size() + 1, 4096, MaxReadBlock), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = reader.read(block.data(), block.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        bytes->append(block.constData(), got);
+    }
+}
+
+// Rich text reports paragraph and line breaks as separator characters; callers get "\n".
+QString PlainBreaks(QString text) {
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
+
+class TextArea::Private {
+public:
+    explicit Private(TextArea* area) : q(area) {}
+
+    PlainEditor* plainEditor() const { return plain; }
+    RichEditor* richEditor();
+    void showPlain();
+    void showRich();
+    bool loadRich(const QByteArray& bytes);
+    void loadPlainBytes(const QByteArray& bytes);
+    void applyStyle();
+    void richSelectionMoved();
+    qint64 snapToCharacter(qint64 position, bool forward) const;
+    qint64 bomLength() const;
+    bool fail(int number, const QString& text, int* errorNumber, QString* errorText);
+
+    TextArea* q;
+    QStackedLayout* stack = nullptr;
+    PlainEditor* plain = nullptr;
+    RichEditor* rich = nullptr;
+    bool richShown = false;
+    int richQuiet = 0;
+    int richLastAnchor = 0;
+    int richLastPosition = 0;
+    // An RTF-named file that was not RTF, shown as its bytes: saved back as bytes.
+    QString plainRtfName;
+
+    QString fontName;
+    double fontSize = 10;
+    bool bold = false;
+    bool italic = false;
+    QColor back;
+    bool wrap = false;
+};
+
+RichEditor* TextArea::Private::richEditor() {
+    if (rich)
+        return rich;
+    rich = new RichEditor(q);
+    stack->addWidget(rich);
+    connect(rich, &QTextEdit::textChanged, q, [this] {
+        if (richQuiet == 0)
+            emit q->textChanged();
+    });
+    connect(rich, &QTextEdit::cursorPositionChanged, q, [this] { richSelectionMoved(); });
+    connect(rich, &QTextEdit::selectionChanged, q, [this] { richSelectionMoved(); });
+    connect(rich, &RichEditor::keyPressed, q, &TextArea::keyPressed);
+    connect(rich, &RichEditor::mousePressed, q, &TextArea::mousePressed);
+    connect(rich, &RichEditor::focusChanged, q, &TextArea::focusChanged);
+    rich->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    applyStyle();
+    return rich;
+}
+
+void TextArea::Private::richSelectionMoved() {
+    if (richQuiet != 0)
+        return;
+    const QTextCursor cursor = rich->textCursor();
+    if (cursor.anchor() == richLastAnchor && cursor.position() == richLastPosition)
+        return;
+    richLastAnchor = cursor.anchor();
+    richLastPosition = cursor.position();
+    emit q->selectionChanged();
+}
+
+void TextArea::Private::showPlain() {
+    if (!richShown)
+        return;
+    const bool hadFocus = rich->hasFocus();
+    richShown = false;
+    stack->setCurrentWidget(plain);
+    q->setFocusProxy(plain);
+    if (hadFocus)
+        plain->setFocus();
+    ++richQuiet;
+    rich->clear();
+    --richQuiet;
+}
+
+void TextArea::Private::showRich() {
+    if (richShown)
+        return;
+    const bool hadFocus = plain->hasFocus();
+    richShown = true;
+    stack->setCurrentWidget(rich);
+    q->setFocusProxy(rich);
+    if (hadFocus)
+        rich->setFocus();
+    // The plain document's memory is not needed while rich text is shown.
+    plain->clearDocument();
+}
+
+bool TextArea::Private::loadRich(const QByteArray& bytes) {
+    RichEditor* editor = richEditor();
+    QTextDocument* document = editor->document();
+    ++richQuiet;
+    // Filling the document is no edit: nothing to undo.
+    document->setUndoRedoEnabled(false);
+    const bool ok = ReadRtf(bytes, *document);
+    if (!ok)
+        document->clear();
+    document->setUndoRedoEnabled(true);
+    editor->moveCursor(QTextCursor::Start);
+    richLastAnchor = richLastPosition = 0;
+    --richQuiet;
+    if (ok)
+        showRich();
+    return ok;
+}
+
+void TextArea::Private::loadPlainBytes(const QByteArray& bytes) {
+    showPlain();
+    plain->beginLoad(bytes.size());
+    plain->appendLoaded(bytes.constData(), bytes.size());
+    plain->endLoad(IsValidUtf8(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void TextArea::Private::applyStyle() {
+    const QByteArray name = fontName.toUtf8();
+    plain->SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, static_cast<uintptr_t>(QsciScintillaBase::STYLE_DEFAULT),
+                         name.constData());
+    plain->sci(QsciScintillaBase::SCI_STYLESETSIZEFRACTIONAL, QsciScintillaBase::STYLE_DEFAULT,
+               qRound(fontSize * int(QsciScintillaBase::SC_FONT_SIZE_MULTIPLIER)));
+    plain->sci(QsciScintillaBase::SCI_STYLESETBOLD, QsciScintillaBase::STYLE_DEFAULT, bold);
+    plain->sci(QsciScintillaBase::SCI_STYLESETITALIC, QsciScintillaBase::STYLE_DEFAULT, italic);
+    plain->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, back);
+    plain->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT,
+                         q->palette().color(QPalette::Text));
+    // Every style, the marked control bytes' one included, takes the default's look.
+    plain->sci(QsciScintillaBase::SCI_STYLECLEARALL);
+
+    if (!rich)
+        return;
+    QFont font(fontName);
+    font.setPointSizeF(fontSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    rich->setFont(font);
+    QPalette palette = rich->palette();
+    palette.setColor(QPalette::Base, back);
+    rich->setPalette(palette);
+}
+
+// A UTF-8 position inside a character moves to its start, or past its end.
+qint64 TextArea::Private::snapToCharacter(qint64 position, bool forward) const {
+    if (!plain->isUtf8())
+        return position;
+    const qint64 length = plain->byteLength();
+    const char* data = plain->bytes();
+    for (int step = 0; step < 3 && position > 0 && position < length &&
+                       (static_cast<std::uint8_t>(data[position]) & 0xC0) == 0x80;
+         ++step)
+        position += forward ? 1 : -1;
+    return position;
+}
+
+qint64 TextArea::Private::bomLength() const {
+    return plain->isUtf8() && plain->byteRange(0, 3) == QByteArrayLiteral("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+bool TextArea::Private::fail(int number, const QString& text, int* errorNumber, QString* errorText) {
+    if (errorNumber)
+        *errorNumber = number;
+    if (errorText)
+        *errorText = text;
+    return false;
+}
+
+TextArea::TextArea(QWidget* parent) : QWidget(parent), d(new Private(this)) {
+    d->stack = new QStackedLayout(this);
+    d->stack->setContentsMargins(0, 0, 0, 0);
+    d->plain = new PlainEditor(this);
+    d->stack->addWidget(d->plain);
+    setFocusProxy(d->plain);
+    setAcceptDrops(true);
+
+    connect(d->plain, &PlainEditor::edited, this, &TextArea::textChanged);
+    connect(d->plain, &PlainEditor::selectionMoved, this, &TextArea::selectionChanged);
+    connect(d->plain, &PlainEditor::keyPressed, this, &TextArea::keyPressed);
+    connect(d->plain, &PlainEditor::mousePressed, this, &TextArea::mousePressed);
+    connect(d->plain, &PlainEditor::focusChanged, this, &TextArea::focusChanged);
+
+    const QFont font = QApplication::font();
+    d->fontName = font.family();
+    if (font.pointSizeF() > 0)
+        d->fontSize = font.pointSizeF();
+    d->back = palette().color(QPalette::Base);
+    d->applyStyle();
+}
+
+TextArea::~TextArea() {
+    // The editors outlive this object by a moment (QWidget deletes children later) and
+    // report their focus loss then: nothing of that may reach a half-destroyed area.
+    d->plain->disconnect(this);
+    if (d->rich)
+        d->rich->disconnect(this);
+    delete d;
+}
+
+void TextArea::clear() {
+    d->plainRtfName.clear();
+    d->showPlain();
+    d->plain->clearDocument();
+}
+
+bool TextArea::loadFile(const QString& fileName, int* errorNumber, QString* errorText) {
+    d->plainRtfName.clear();
+    FileBlockReader reader;
+    if (!reader.open(fileName)) {
+        clear();
+        return d->fail(reader.errorNumber(), reader.errorText(), errorNumber, errorText);
+    }
+
+    if (IsRtfFileName(fileName)) {
+        QByteArray bytes;
+        if (!ReadWhole(reader, &bytes)) {
+            clear();
+            return d->fail(reader.errorNumber(), reader.errorText(), errorNumber, errorText);
+        }
+        if (d->loadRich(bytes))
+            return true;
+        // Not RTF at all: shown as the bytes it holds, and saved back the same way.
+        d->loadPlainBytes(bytes);
+        d->plainRtfName = fileName;
+        return true;
+    }
+
+    // The bytes go to the editor block by block, checked for UTF-8 on the way, so the
+    // file is never held twice.
+    d->showPlain();
+    QByteArray block(std::clamp<qint64>(reader.size() + 1, 4096, MaxReadBlock), Qt::Uninitialized);
+    Utf8Validator utf8;
+    d->plain->beginLoad(reader.size());
+    for (;;) {
+        const qint64 got = reader.read(block.data(), block.size());
+        if (got < 0) {
+            d->plain->endLoad(true);
+            clear();
+            return d->fail(reader.errorNumber(), reader.errorText(), errorNumber, errorText);
+        }
+        if (got == 0)
+            break;
+        utf8.feed(block.constData(), static_cast<std::size_t>(got));
+        d->plain->appendLoaded(block.constData(), got);
+    }
+    d->plain->endLoad(utf8.finish());
+    return true;
+}
+
+bool TextArea::saveFile(const QString& fileName, int* errorNumber, QString* errorText) {
+    const bool rtfName = IsRtfFileName(fileName);
+    if (d->richShown) {
+        const QByteArray bytes = rtfName ? WriteRtf(*d->rich->document()) : text().toUtf8();
+        return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
+    }
+    if (rtfName && fileName != d->plainRtfName) {
+        // Plain text given an RTF name is written as an RTF document of that text.
+        QTextDocument document;
+        QFont font(d->fontName);
+        font.setPointSizeF(d->fontSize);
+        document.setDefaultFont(font);
+        document.setPlainText(text());
+        const QByteArray bytes = WriteRtf(document);
+        return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
+    }
+    return WriteFileAtomically(fileName, d->plain->bytes(), d->plain->byteLength(), errorNumber, errorText);
+}
+
+bool TextArea::isRich() const { return d->richShown; }
+
+TextArea::Encoding TextArea::encoding() const {
+    return d->plain->isUtf8() ? Encoding::Utf8 : Encoding::SingleByte;
+}
+
+QString TextArea::text() const {
+    if (d->richShown)
+        return d->rich->toPlainText();
+    const qint64 skip = d->bomLength();
+    return d->plain->decode(d->plain->bytes() + skip, d->plain->byteLength() - skip);
+}
+
+void TextArea::setText(const QString& text) {
+    if (d->richShown) {
+        QTextCursor cursor(d->rich->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);
+        d->rich->moveCursor(QTextCursor::Start);
+        return;
+    }
+    const QByteArray bytes = d->plain->encodeForInsert(text);
+    // The file's byte-order mark stays: text() leaves it out, so new text comes without.
+    const qint64 keep = text.startsWith(QChar(0xFEFF)) ? 0 : d->bomLength();
+    d->plain->replaceRange(keep, d->plain->byteLength() - keep, bytes);
+    d->plain->sci(QsciScintillaBase::SCI_GOTOPOS, 0);
+    d->plain->noteSelection();
+}
+
+void TextArea::appendText(const QString& text) {
+    if (d->richShown) {
+        QTextCursor cursor(d->rich->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        return;
+    }
+    const QByteArray bytes = d->plain->encodeForInsert(text);
+    d->plain->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()),
+                            bytes.constData());
+}
+
+qint64 TextArea::length() const {
+    if (d->richShown)
+        return d->rich->document()->characterCount() - 1;
+    return d->plain->byteLength();
+}
+
+qint64 TextArea::selStart() const {
+    if (d->richShown)
+        return d->rich->textCursor().selectionStart();
+    return d->plain->sci(QsciScintillaBase::SCI_GETSELECTIONSTART);
+}
+
+qint64 TextArea::selLength() const {
+    if (d->richShown) {
+        const QTextCursor cursor = d->rich->textCursor();
+        return cursor.selectionEnd() - cursor.selectionStart();
+    }
+    return d->plain->sci(QsciScintillaBase::SCI_GETSELECTIONEND) -
+           d->plain->sci(QsciScintillaBase::SCI_GETSELECTIONSTART);
+}
+
+void TextArea::setSelection(qint64 start, qint64 length) {
+    const qint64 total = this->length();
+    start = std::clamp<qint64>(start, 0, total);
+    qint64 end = std::clamp<qint64>(start + std::max<qint64>(length, 0), start, total);
+    if (d->richShown) {
+        QTextCursor cursor = d->rich->textCursor();
+        cursor.setPosition(static_cast<int>(start));
+        cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+        d->rich->setTextCursor(cursor);
+        return;
+    }
+    start = d->snapToCharacter(start, false);
+    end = d->snapToCharacter(end, true);
+    d->plain->sci(QsciScintillaBase::SCI_SETSEL, start, end);
+    d->plain->noteSelection();
+}
+
+QString TextArea::selText() const {
+    if (d->richShown)
+        return PlainBreaks(d->rich->textCursor().selectedText());
+    const QByteArray bytes = d->plain->byteRange(selStart(), selLength());
+    return d->plain->decode(bytes.constData(), bytes.size());
+}
+
+void TextArea::replaceSelection(const QString& text) {
+    if (d->richShown) {
+        QTextCursor cursor = d->rich->textCursor();
+        cursor.insertText(text);
+        d->rich->setTextCursor(cursor);
+        return;
+    }
+    // Encoding first: a conversion to UTF-8 moves the selection's byte offsets.
+    const QByteArray bytes = d->plain->encodeForInsert(text);
+    const qint64 start = selStart();
+    d->plain->replaceRange(start, selLength(), bytes);
+    d->plain->sci(QsciScintillaBase::SCI_GOTOPOS, start + bytes.size());
+    d->plain->noteSelection();
+}
+
+int TextArea::lineFromPosition(qint64 position) const {
+    position = std::clamp<qint64>(position, 0, length());
+    if (d->richShown) {
+        QTextDocument* document = d->rich->document();
+        document->documentLayout()->documentSize();  // lays the text out when it is not yet
+        const QTextBlock target = document->findBlock(static_cast<int>(position));
+        int line = 0;
+        for (QTextBlock block = document->begin(); block.isValid() && block != target; block = block.next())
+            line += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+        if (target.isValid() && target.layout() && target.layout()->lineCount() > 0) {
+            const QTextLine inBlock =
+                target.layout()->lineForTextPosition(static_cast<int>(position) - target.position());
+            if (inBlock.isValid())
+                line += inBlock.lineNumber();
+        }
+        return line;
+    }
+    PlainEditor* plain = d->plain;
+    const qint64 docLine = plain->sci(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
+    if (!d->wrap)
+        return static_cast<int>(docLine);
+    // Wrapped lines count: the display line where the document line starts, plus the
+    // sub-line of the position within it, as far as the editor has wrapped the text.
+    const qint64 display = plain->sci(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, docLine);
+    const qint64 lineStart = plain->sci(QsciScintillaBase::SCI_POSITIONFROMLINE, docLine);
+    const qint64 height = plain->sci(QsciScintillaBase::SCI_TEXTHEIGHT, docLine);
+    const qint64 dy = plain->sci(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position) -
+                      plain->sci(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, lineStart);
+    return static_cast<int>(display + (height > 0 ? dy / height : 0));
+}
+
+QString TextArea::characterAt(qint64 position) const {
+    if (position < 0 || position >= length())
+        return QString();
+    if (d->richShown) {
+        QTextDocument* document = d->rich->document();
+        const QChar c = document->characterAt(static_cast<int>(position));
+        if (c.isHighSurrogate())
+            return QString(c) + document->characterAt(static_cast<int>(position) + 1);
+        return PlainBreaks(QString(c));
+    }
+    const QByteArray first = d->plain->byteRange(position, 1);
+    const int size = d->plain->isUtf8() ? Utf8SequenceLength(static_cast<std::uint8_t>(first[0])) : 1;
+    const QByteArray bytes = size == 1 ? first : d->plain->byteRange(position, size);
+    return d->plain->decode(bytes.constData(), bytes.size());
+}
+
+QString TextArea::fontName() const { return d->fontName; }
+
+void TextArea::setFontName(const QString& name) {
+    d->fontName = name;
+    d->applyStyle();
+}
+
+double TextArea::fontSize() const { return d->fontSize; }
+
+void TextArea::setFontSize(double points) {
+    if (points <= 0)
+        return;
+    // The editor keeps sizes in hundredths of a point.
+    d->fontSize = qRound(points * 100) / 100.0;
+    d->applyStyle();
+}
+
+bool TextArea::fontBold() const { return d->bold; }
+
+void TextArea::setFontBold(bool bold) {
+    d->bold = bold;
+    d->applyStyle();
+}
+
+bool TextArea::fontItalic() const { return d->italic; }
+
+void TextArea::setFontItalic(bool italic) {
+    d->italic = italic;
+    d->applyStyle();
+}
+
+QColor TextArea::backColor() const { return d->back; }
+
+void TextArea::setBackColor(const QColor& color) {
+    d->back = color;
+    d->applyStyle();
+}
+
+void TextArea::setWordWrap(bool wrap) {
+    d->wrap = wrap;
+    d->plain->sci(QsciScintillaBase::SCI_SETWRAPMODE,
+                  wrap ? QsciScintillaBase::SC_WRAP_WORD : QsciScintillaBase::SC_WRAP_NONE);
+    if (d->rich)
+        d->rich->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+bool TextArea::wordWrap() const { return d->wrap; }
+
+void TextArea::undo() {
+    if (d->richShown)
+        d->rich->undo();
+    else
+        d->plain->sci(QsciScintillaBase::SCI_UNDO);
+}
+
+void TextArea::cut() {
+    if (d->richShown)
+        d->rich->cut();
+    else
+        d->plain->sci(QsciScintillaBase::SCI_CUT);
+}
+
+void TextArea::copy() {
+    if (d->richShown)
+        d->rich->copy();
+    else
+        d->plain->sci(QsciScintillaBase::SCI_COPY);
+}
+
+void TextArea::paste() {
+    if (d->richShown)
+        d->rich->paste();
+    else
+        d->plain->sci(QsciScintillaBase::SCI_PASTE);
+}
+
+QWidget* TextArea::editor() const {
+    if (d->richShown)
+        return d->rich;
+    return d->plain;
+}
+
+void TextArea::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void TextArea::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void TextArea::dropEvent(QDropEvent* event) {
+    const QMimeData* mime = event->mimeData();
+    QStringList files;
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    // A copy, never a move: text dragged out of the editor itself stays where it was.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (!files.isEmpty())
+        emit filesDropped(files);
+    else if (mime->hasText())
+        emit textDropped(mime->text());
+}
+
+}  // namespace mirel

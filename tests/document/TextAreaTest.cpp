@@ -1,0 +1,515 @@
+#include <Qsci/qsciscintillabase.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <cerrno>
+#include <functional>
+
+#include "document/TextArea.h"
+#include "support/TestSupport.h"
+
+namespace mirel::test {
+namespace {
+
+QString Fixture(const QString& name) { return QStringLiteral(MIREL_FIXTURES "/text/") + name; }
+
+QsciScintillaBase* Scintilla(TextArea& area) { return qobject_cast<QsciScintillaBase*>(area.editor()); }
+
+// A key as the window system delivers it: `text` is what the key types.
+void Type(TextArea& area, const QString& text, int key = Qt::Key_unknown) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(area.editor(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(area.editor(), &release);
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// Counts a signal's emissions without the test library.
+template <typename Signal>
+struct Counter {
+    Counter(TextArea& area, Signal signal) { QObject::connect(&area, signal, &area, [this] { ++count; }); }
+    int count = 0;
+};
+
+class TextAreaTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    // A copy of a fixture in the temporary directory.
+    QString copyOf(const QString& fixture, const QString& name = {}) {
+        const QString target = path(name.isEmpty() ? fixture : name);
+        WriteBytes(target, ReadBytes(Fixture(fixture)));
+        return target;
+    }
+
+    QTemporaryDir m_dir;
+    TextArea m_area;
+};
+
+// ---- Byte fidelity -------------------------------------------------------------------
+
+struct FixtureKind {
+    const char* file;
+    TextArea::Encoding encoding;
+};
+
+class RoundTripTest : public TextAreaTest, public ::testing::WithParamInterface<FixtureKind> {};
+
+TEST_P(RoundTripTest, SavingAnUneditedFileWritesTheSameBytes) {
+    const QString source = Fixture(QString::fromLatin1(GetParam().file));
+    const QByteArray original = ReadBytes(source);
+    ASSERT_TRUE(m_area.loadFile(source));
+    EXPECT_FALSE(m_area.isRich());
+    EXPECT_EQ(m_area.encoding(), GetParam().encoding);
+    EXPECT_EQ(m_area.length(), original.size());
+
+    const QString copy = path(QStringLiteral("copy.txt"));
+    ASSERT_TRUE(m_area.saveFile(copy));
+    EXPECT_EQ(ReadBytes(copy), original);
+    // Back onto the file itself.
+    const QString self = copyOf(QString::fromLatin1(GetParam().file));
+    ASSERT_TRUE(m_area.loadFile(self));
+    ASSERT_TRUE(m_area.saveFile(self));
+    EXPECT_EQ(ReadBytes(self), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FixtureKinds, RoundTripTest,
+    ::testing::Values(FixtureKind{"crlf.txt", TextArea::Encoding::Utf8}, FixtureKind{"lf.txt", TextArea::Encoding::Utf8},
+                      FixtureKind{"cr.txt", TextArea::Encoding::Utf8},
+                      FixtureKind{"mixed-ends.txt", TextArea::Encoding::Utf8},
+                      FixtureKind{"latin1-crlf.txt", TextArea::Encoding::SingleByte},
+                      FixtureKind{"cp1252.txt", TextArea::Encoding::SingleByte},
+                      FixtureKind{"cp1252-undefined.txt", TextArea::Encoding::SingleByte},
+                      FixtureKind{"utf8.txt", TextArea::Encoding::Utf8},
+                      FixtureKind{"utf8-bom.txt", TextArea::Encoding::Utf8},
+                      FixtureKind{"nul.bin", TextArea::Encoding::SingleByte},
+                      FixtureKind{"utf8-nul.txt", TextArea::Encoding::Utf8},
+                      FixtureKind{"empty.txt", TextArea::Encoding::Utf8},
+                      FixtureKind{"no-final-break.txt", TextArea::Encoding::Utf8},
+                      FixtureKind{"overlong.txt", TextArea::Encoding::SingleByte},
+                      FixtureKind{"surrogate.txt", TextArea::Encoding::SingleByte},
+                      FixtureKind{"truncated.txt", TextArea::Encoding::SingleByte},
+                      FixtureKind{"not-rtf.RTF", TextArea::Encoding::SingleByte}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.file);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+        return name.toStdString();
+    });
+
+TEST_F(TextAreaTest, TextIsDecodedFromTheFilesEncoding) {
+    struct Case {
+        const char* file;
+        QString text;
+    } cases[] = {
+        {"cp1252.txt", QStringLiteral("\u201CQuoted\u201D \u20AC 5 \u2013 \u2026 \u0160\u0178\r\n")},
+        {"cp1252-undefined.txt", QStringLiteral("\u0081\u008D\u008F\u0090\u009D and \u00FF\n")},
+        {"utf8.txt", QStringLiteral("Gr\u00FC\u00DFe \u2014 \u2713 \U0001F600 \u0416\n")},
+        // The byte-order mark marks the encoding; it is not part of the text.
+        {"utf8-bom.txt", QStringLiteral("Byte order mark \u00E9\r\n")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m_area.loadFile(Fixture(QString::fromLatin1(c.file)))) << c.file;
+        EXPECT_EQ(m_area.text(), c.text) << c.file;
+    }
+}
+
+TEST_F(TextAreaTest, TypingChangesOnlyTheTouchedBytes) {
+    struct Case {
+        const char* file;
+        qint64 at;
+        QString typed;
+        int key;
+        QByteArray inserted;
+    } cases[] = {
+        {"latin1-crlf.txt", 9, QStringLiteral("x"), Qt::Key_X, "x"},
+        {"latin1-crlf.txt", 3, QStringLiteral("\u00E8"), Qt::Key_Egrave, "\xE8"},
+        {"cp1252.txt", 1, QStringLiteral("\u20AC"), Qt::Key_unknown, "\x80"},
+        {"utf8.txt", 4, QStringLiteral("\u00E9"), Qt::Key_Eacute, "\xC3\xA9"},
+        // Enter types the line end the file starts with.
+        {"crlf.txt", 5, QStringLiteral("\r"), Qt::Key_Return, "\r\n"},
+        {"lf.txt", 5, QStringLiteral("\r"), Qt::Key_Return, "\n"},
+        {"cr.txt", 5, QStringLiteral("\r"), Qt::Key_Return, "\r"},
+        {"empty.txt", 0, QStringLiteral("\r"), Qt::Key_Return, "\n"},
+    };
+    for (const Case& c : cases) {
+        const QString file = copyOf(QString::fromLatin1(c.file));
+        QByteArray expected = ReadBytes(file);
+        ASSERT_TRUE(m_area.loadFile(file));
+        const TextArea::Encoding before = m_area.encoding();
+        m_area.setSelection(c.at, 0);
+        Type(m_area, c.typed, c.key);
+        ASSERT_TRUE(m_area.saveFile(file));
+        expected.insert(c.at, c.inserted);
+        EXPECT_EQ(ReadBytes(file), expected) << c.file;
+        EXPECT_EQ(m_area.encoding(), before) << c.file;
+        EXPECT_EQ(m_area.selStart(), c.at + c.inserted.size()) << c.file;
+    }
+}
+
+TEST_F(TextAreaTest, UndoTakesTheEditBackToTheLoadedBytes) {
+    const QByteArray original = ReadBytes(Fixture(QStringLiteral("latin1-crlf.txt")));
+    ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("latin1-crlf.txt"))));
+    m_area.setSelection(4, 0);
+    Type(m_area, QStringLiteral("z"), Qt::Key_Z);
+    m_area.undo();
+    EXPECT_EQ(m_area.text(), QString::fromLatin1(original));
+    // The load itself cannot be undone.
+    m_area.undo();
+    EXPECT_EQ(m_area.length(), original.size());
+}
+
+// ---- A character the single-byte document cannot hold --------------------------------
+
+// "Café crème\r\n..." with é at byte 3: a non-Latin character typed at byte 5.
+TEST_F(TextAreaTest, ForeignCharacterTurnsASingleByteDocumentIntoUtf8) {
+    const QString file = copyOf(QStringLiteral("latin1-crlf.txt"));
+    const QByteArray original = ReadBytes(file);
+    struct Way {
+        const char* name;
+        std::function<void(TextArea&)> insert;
+    } ways[] = {
+        {"typed", [](TextArea& area) { Type(area, QStringLiteral("\u0416")); }},
+        {"input method",
+         [](TextArea& area) {
+             QInputMethodEvent event;
+             event.setCommitString(QStringLiteral("\u0416"));
+             QApplication::sendEvent(area.editor(), &event);
+         }},
+        {"pasted",
+         [](TextArea& area) {
+             QApplication::clipboard()->setText(QStringLiteral("\u0416"));
+             area.paste();
+         }},
+        {"replaceSelection", [](TextArea& area) { area.replaceSelection(QStringLiteral("\u0416")); }},
+    };
+    for (const Way& way : ways) {
+        ASSERT_TRUE(m_area.loadFile(file));
+        ASSERT_EQ(m_area.encoding(), TextArea::Encoding::SingleByte);
+        m_area.setSelection(5, 0);
+        way.insert(m_area);
+        EXPECT_EQ(m_area.encoding(), TextArea::Encoding::Utf8) << way.name;
+        // The caret stays after the new character: é grew by one byte, Ж takes two.
+        EXPECT_EQ(m_area.selStart(), 5 + 1 + 2) << way.name;
+        const QString saved = path(QStringLiteral("saved.txt"));
+        ASSERT_TRUE(m_area.saveFile(saved));
+        QString expected = QString::fromLatin1(original);
+        expected.insert(5, QChar(0x416));
+        EXPECT_EQ(ReadBytes(saved), expected.toUtf8()) << way.name;
+    }
+}
+
+TEST_F(TextAreaTest, CommandTextThatFitsKeepsTheSingleByteDocument) {
+    ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("cp1252.txt"))));
+    m_area.setText(QStringLiteral("\u20AC \u201Cx\u201D caf\u00E9"));
+    EXPECT_EQ(m_area.encoding(), TextArea::Encoding::SingleByte);
+    m_area.appendText(QStringLiteral("\u2026"));
+    m_area.setSelection(0, 1);
+    EXPECT_EQ(m_area.selText(), QStringLiteral("\u20AC"));
+    m_area.replaceSelection(QStringLiteral("\u0152"));
+    const QString saved = path(QStringLiteral("saved.txt"));
+    ASSERT_TRUE(m_area.saveFile(saved));
+    EXPECT_EQ(ReadBytes(saved), QByteArray("\x8C \x93x\x94 caf\xE9\x85"));
+
+    m_area.appendText(QStringLiteral(" \u4E2D"));
+    EXPECT_EQ(m_area.encoding(), TextArea::Encoding::Utf8);
+    EXPECT_EQ(m_area.text(), QStringLiteral("\u0152 \u201Cx\u201D caf\u00E9\u2026 \u4E2D"));
+}
+
+TEST_F(TextAreaTest, NewTextKeepsTheByteOrderMark) {
+    const QString file = copyOf(QStringLiteral("utf8-bom.txt"));
+    ASSERT_TRUE(m_area.loadFile(file));
+    m_area.setText(m_area.text().toUpper());
+    ASSERT_TRUE(m_area.saveFile(file));
+    EXPECT_EQ(ReadBytes(file), QByteArray("\xEF\xBB\xBF") + QStringLiteral("BYTE ORDER MARK \u00C9\r\n").toUtf8());
+}
+
+TEST_F(TextAreaTest, CopyFromASingleByteDocumentGivesWindows1252Characters) {
+    ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("cp1252.txt"))));
+    m_area.setSelection(0, 8);
+    m_area.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u201CQuoted\u201D"));
+}
+
+// ---- Saving safely ---------------------------------------------------------------------
+
+TEST_F(TextAreaTest, FailedSaveReportsAndLeavesTheOldFileWhole) {
+    const QByteArray original = ReadBytes(Fixture(QStringLiteral("crlf.txt")));
+
+    // Into a directory that has vanished since the file was loaded.
+    QDir(m_dir.path()).mkdir(QStringLiteral("gone"));
+    const QString vanished = copyOf(QStringLiteral("crlf.txt"), QStringLiteral("gone/file.txt"));
+    ASSERT_TRUE(m_area.loadFile(vanished));
+    ASSERT_TRUE(QDir(path(QStringLiteral("gone"))).removeRecursively());
+    int number = 0;
+    QString reason;
+    EXPECT_FALSE(m_area.saveFile(vanished, &number, &reason));
+    EXPECT_NE(number, 0);
+    EXPECT_FALSE(reason.isEmpty());
+
+    // Onto a directory of the file's name.
+    const QString directory = path(QStringLiteral("taken.txt"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("taken.txt")));
+    number = 0;
+    EXPECT_FALSE(m_area.saveFile(directory, &number, &reason));
+    EXPECT_NE(number, 0);
+    EXPECT_TRUE(QFileInfo(directory).isDir());
+
+    // Through a link whose directory has vanished: the link stays as it was.
+    const QString link = path(QStringLiteral("dangling.txt"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("gone/file.txt")), link));
+    EXPECT_FALSE(m_area.saveFile(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // Onto a write-protected file.
+    if (PermissionsApply()) {
+        const QString locked = copyOf(QStringLiteral("crlf.txt"), QStringLiteral("locked.txt"));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+        m_area.setText(QStringLiteral("new text"));
+        EXPECT_FALSE(m_area.saveFile(locked, &number, &reason));
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(ReadBytes(locked), original);
+    }
+}
+
+TEST_F(TextAreaTest, SavingThroughALinkUpdatesItsTargetAndKeepsPermissions) {
+    const QString target = copyOf(QStringLiteral("lf.txt"), QStringLiteral("target.txt"));
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const QFileDevice::Permissions permissions = QFile::permissions(target);
+    const QString link = path(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    ASSERT_TRUE(m_area.loadFile(link));
+    m_area.setSelection(0, 0);
+    Type(m_area, QStringLiteral("#"));
+    ASSERT_TRUE(m_area.saveFile(link));
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(ReadBytes(target), QByteArray("#First line\nSecond line\n"));
+    EXPECT_EQ(QFile::permissions(target), permissions);
+}
+
+TEST_F(TextAreaTest, UnreadableFilesFailCleanly) {
+    struct Case {
+        QString file;
+        int errorNumber;
+    } cases[] = {
+        {m_dir.path(), EISDIR},
+        {path(QStringLiteral("missing.txt")), ENOENT},
+        {path(QStringLiteral("missing.rtf")), ENOENT},
+        {QStringLiteral("/dev/null"), EINVAL},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("crlf.txt"))));
+        int number = 0;
+        QString reason;
+        EXPECT_FALSE(m_area.loadFile(c.file, &number, &reason)) << c.file.toStdString();
+        EXPECT_EQ(number, c.errorNumber) << c.file.toStdString();
+        EXPECT_FALSE(reason.isEmpty()) << c.file.toStdString();
+        EXPECT_EQ(m_area.length(), 0) << c.file.toStdString();
+    }
+}
+
+// ---- Notifications -----------------------------------------------------------------------
+
+TEST_F(TextAreaTest, TextChangedComesFromEditsOnly) {
+    Counter changes(m_area, &TextArea::textChanged);
+    ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("utf8.txt"))));
+    ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("cp1252.txt"))));
+    ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("formatted.rtf"))));
+    m_area.clear();
+    Settle();
+    EXPECT_EQ(changes.count, 0);
+
+    Type(m_area, QStringLiteral("a"), Qt::Key_A);
+    EXPECT_EQ(changes.count, 1);
+    m_area.appendText(QStringLiteral("b"));
+    m_area.setText(QStringLiteral("c"));
+    m_area.replaceSelection(QStringLiteral("d"));
+    EXPECT_GE(changes.count, 4);
+}
+
+TEST_F(TextAreaTest, SelectionChangedFollowsTheCaretButNotTheLoad) {
+    Counter moves(m_area, &TextArea::selectionChanged);
+    ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("lf.txt"))));
+    Settle();
+    EXPECT_EQ(moves.count, 0);
+    m_area.setSelection(6, 4);
+    Settle();
+    EXPECT_EQ(moves.count, 1);
+    EXPECT_EQ(m_area.selText(), QStringLiteral("line"));
+    m_area.replaceSelection(QStringLiteral("row"));
+    EXPECT_EQ(m_area.selStart(), 9);
+    EXPECT_EQ(m_area.selLength(), 0);
+}
+
+TEST_F(TextAreaTest, KeysAndMouseButtonsAreReported) {
+    QList<int> keys;
+    QList<Qt::MouseButton> buttons;
+    QObject::connect(&m_area, &TextArea::keyPressed, &m_area, [&](int key, Qt::KeyboardModifiers) { keys << key; });
+    QObject::connect(&m_area, &TextArea::mousePressed, &m_area, [&](Qt::MouseButton button) { buttons << button; });
+    for (const char* file : {"lf.txt", "formatted.rtf"}) {
+        keys.clear();
+        buttons.clear();
+        ASSERT_TRUE(m_area.loadFile(Fixture(QString::fromLatin1(file))));
+        Type(m_area, QString(), Qt::Key_Right);
+        QWidget* surface = qobject_cast<QAbstractScrollArea*>(m_area.editor())->viewport();
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), surface->mapToGlobal(QPointF(5, 5)), button,
+                              button, Qt::NoModifier);
+            QApplication::sendEvent(surface, &press);
+        }
+        EXPECT_EQ(keys, QList<int>{Qt::Key_Right}) << file;
+        EXPECT_EQ(buttons, (QList<Qt::MouseButton>{Qt::RightButton, Qt::MiddleButton})) << file;
+    }
+}
+
+TEST_F(TextAreaTest, DropsAreReportedNotInserted) {
+    QStringList files;
+    QString text;
+    QObject::connect(&m_area, &TextArea::filesDropped, &m_area, [&](const QStringList& dropped) { files = dropped; });
+    QObject::connect(&m_area, &TextArea::textDropped, &m_area, [&](const QString& dropped) { text = dropped; });
+    m_area.resize(200, 100);
+
+    auto drop = [&](QMimeData* mime) {
+        const QPointF at(20, 20);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_area, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_area, &event);
+        EXPECT_EQ(event.dropAction(), Qt::CopyAction);
+    };
+    QMimeData filesData;
+    filesData.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    drop(&filesData);
+    EXPECT_EQ(files, (QStringList{QStringLiteral("/tmp/b.txt"), QStringLiteral("/tmp/a.txt")}));
+
+    QMimeData textData;
+    textData.setText(QStringLiteral("dropped"));
+    drop(&textData);
+    EXPECT_EQ(text, QStringLiteral("dropped"));
+    EXPECT_EQ(m_area.length(), 0);
+}
+
+// ---- Positions -------------------------------------------------------------------------
+
+// "aé\n€x\r\n😀z": a 0, é 1-2, LF 3, € 4-6, x 7, CR LF 8-9, 😀 10-13, z 14; length 15.
+TEST_F(TextAreaTest, LinesAndCharactersOfUtf8Text) {
+    WriteBytes(path(QStringLiteral("u.txt")), QStringLiteral("a\u00E9\n\u20ACx\r\n\U0001F600z").toUtf8());
+    ASSERT_TRUE(m_area.loadFile(path(QStringLiteral("u.txt"))));
+    ASSERT_EQ(m_area.length(), 15);
+    struct Case {
+        qint64 position;
+        int line;
+        QString character;
+    } cases[] = {
+        {0, 0, QStringLiteral("a")},  {1, 0, QStringLiteral("\u00E9")}, {3, 0, QStringLiteral("\n")},
+        {4, 1, QStringLiteral("\u20AC")}, {7, 1, QStringLiteral("x")}, {8, 1, QStringLiteral("\r")},
+        {10, 2, QStringLiteral("\U0001F600")}, {14, 2, QStringLiteral("z")}, {15, 2, QString()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_area.lineFromPosition(c.position), c.line) << c.position;
+        EXPECT_EQ(m_area.characterAt(c.position), c.character) << c.position;
+    }
+    // A selection never splits a character.
+    m_area.setSelection(5, 4);
+    EXPECT_EQ(m_area.selStart(), 4);
+    EXPECT_EQ(m_area.selText(), QStringLiteral("\u20ACx\r"));
+}
+
+TEST_F(TextAreaTest, SingleByteCharactersAreWindows1252) {
+    ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("cp1252.txt"))));
+    EXPECT_EQ(m_area.characterAt(0), QStringLiteral("\u201C"));
+    EXPECT_EQ(m_area.characterAt(9), QStringLiteral("\u20AC"));
+    EXPECT_EQ(m_area.lineFromPosition(m_area.length()), 1);
+}
+
+TEST_F(TextAreaTest, WrappedLinesCountWhenWrapIsOn) {
+    const QString words = QStringLiteral("word ").repeated(200);
+    WriteBytes(path(QStringLiteral("long.txt")), (words + QStringLiteral("\nshort\n")).toUtf8());
+    ASSERT_TRUE(m_area.loadFile(path(QStringLiteral("long.txt"))));
+    m_area.resize(300, 200);
+    m_area.show();
+    Settle();
+    const qint64 secondLine = words.size() + 1;
+    EXPECT_EQ(m_area.lineFromPosition(secondLine), 1);
+
+    m_area.setWordWrap(true);
+    Settle();
+    const int wrapped = m_area.lineFromPosition(secondLine);
+    EXPECT_GT(wrapped, 3);
+    EXPECT_LT(m_area.lineFromPosition(words.size() / 2), wrapped);
+    EXPECT_GT(m_area.lineFromPosition(words.size() / 2), 0);
+}
+
+// ---- Rich text -------------------------------------------------------------------------
+
+TEST_F(TextAreaTest, RtfNamesLoadRichTextAndSaveItBack) {
+    const QString file = copyOf(QStringLiteral("formatted.rtf"), QStringLiteral("notes.Rtf"));
+    ASSERT_TRUE(m_area.loadFile(file));
+    EXPECT_TRUE(m_area.isRich());
+    EXPECT_EQ(m_area.text(), QStringLiteral("Hello bold world\nSecond line\n"));
+    EXPECT_EQ(m_area.lineFromPosition(m_area.text().indexOf(QStringLiteral("Second"))), 1);
+    m_area.setSelection(0, 5);
+    m_area.replaceSelection(QStringLiteral("Bye"));
+    ASSERT_TRUE(m_area.saveFile(file));
+    EXPECT_TRUE(ReadBytes(file).startsWith("{\\rtf"));
+    ASSERT_TRUE(m_area.loadFile(file));
+    EXPECT_TRUE(m_area.isRich());
+    EXPECT_EQ(m_area.text(), QStringLiteral("Bye bold world\nSecond line\n"));
+
+    // Only the last three characters count.
+    const QString notRich = copyOf(QStringLiteral("formatted.rtf"), QStringLiteral("notes.rtf.txt"));
+    ASSERT_TRUE(m_area.loadFile(notRich));
+    EXPECT_FALSE(m_area.isRich());
+}
+
+TEST_F(TextAreaTest, PlainTextSavedUnderAnRtfNameBecomesRtf) {
+    ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("lf.txt"))));
+    const QString file = path(QStringLiteral("out.rtf"));
+    ASSERT_TRUE(m_area.saveFile(file));
+    ASSERT_TRUE(m_area.loadFile(file));
+    EXPECT_TRUE(m_area.isRich());
+    EXPECT_TRUE(m_area.text().startsWith(QStringLiteral("First line\nSecond line")));
+}
+
+// ---- Display settings ------------------------------------------------------------------
+
+TEST_F(TextAreaTest, FontSettingsReachTheEditor) {
+    m_area.setFontName(QStringLiteral("Courier New"));
+    m_area.setFontSize(9.75);
+    m_area.setFontBold(true);
+    m_area.setBackColor(QColor(255, 255, 224));
+    EXPECT_EQ(m_area.fontName(), QStringLiteral("Courier New"));
+    EXPECT_DOUBLE_EQ(m_area.fontSize(), 9.75);
+    EXPECT_TRUE(m_area.fontBold());
+    EXPECT_FALSE(m_area.fontItalic());
+    QsciScintillaBase* editor = Scintilla(m_area);
+    ASSERT_NE(editor, nullptr);
+    for (int style : {0, int(QsciScintillaBase::STYLE_DEFAULT)}) {
+        EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL, style), 975);
+        EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBOLD, style), 1);
+        EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style), 0xE0FFFF);
+    }
+}
+
+}  // namespace
+}  // namespace mirel::test
