@@ -90,6 +90,8 @@ void frmSetupPathList::BuildControls() {
     cmdAddPath->setToolTip(QStringLiteral("Add a path to list"));
     Command1 = NewButton(QStringLiteral("Command1"), QStringLiteral("<"), this);
     Command1->setToolTip(QStringLiteral("Remove the selected path from the list"));
+    for (QPushButton* button : {cmdAddPath, Command1})
+        button->setMaximumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
     auto* moveButtons = new QVBoxLayout;
     moveButtons->addStretch();
     moveButtons->addWidget(cmdAddPath);
