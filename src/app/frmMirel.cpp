@@ -26,8 +26,10 @@
 #include "browse/BrowserLogic.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
+#include "browse/PathLists.h"
 #include "document/TextArea.h"
 #include "ui/ListAdapters.h"
+#include "ui/QtLauncher.h"
 #include "ui/SplitterGrip.h"
 #include "ui/StatusPanels.h"
 #include "ui/UserDialogs.h"
@@ -36,7 +38,6 @@ namespace mirel {
 
 namespace {
 const QString MainCaption = QStringLiteral("Mirel (Divazo Veririv)");
-const QString BrowseAllEntry = QStringLiteral("Browse All paths on Hard Drives");
 }  // namespace
 
 frmMirel::frmMirel(const QString& programDirectory, const QString& baseName, UserDialogs& dialogs,
@@ -55,6 +56,8 @@ frmMirel::frmMirel(const QString& programDirectory, const QString& baseName, Use
     CreateTextArea();
     CreateSplitters();
     CreateMenus();
+    m_ownLauncher = std::make_unique<QtLauncher>();
+    m_launcher = m_ownLauncher.get();
 }
 
 frmMirel::~frmMirel() = default;
@@ -172,6 +175,7 @@ void frmMirel::CreateMenus() {
     connect(mnuFileExit, &QAction::triggered, this, &frmMirel::mnuFileExit_Click);
     CreateViewMenu();
     CreateDocumentMenus();
+    CreateFileMenus();
     CreateExtensionPopup();
 }
 
@@ -321,8 +325,8 @@ void frmMirel::ShowBrowserControls() {
 }
 
 void frmMirel::FillPathListChoice() {
-    cmbBrowse->clear();
-    cmbBrowse->addItem(BrowseAllEntry);
+    ComboBoxList choices(cmbBrowse);
+    FillPathListCombo(choices);
     drvAllDrives->clear();
     drvAllDrives->addItems(MountedVolumes());
     // Until a directory is chosen the lists show the user's home folder.
@@ -359,8 +363,9 @@ void frmMirel::StartMirelWithSettings() {
         RestoreFormPosition(this, m_session.IniFileName, true);  // 1.
         RestoreSplitters();                                      // 2.
         RestoreTextAreaFont();                                   // 3.
-                                                                 // 4. path list
+        RestorePathList();                                       // 4.
         m_session.RestoringSession = true;                       // 5.
+        mnuPopupPathView->setChecked(!PathListShown());
         RestoreShowAsciiChar();                                  // 6.
         RestoreWordWrap();                                       // 7.
         RestoreLastDirectory();                                  // 8.

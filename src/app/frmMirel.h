@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <memory>
 
 #include "app/SessionState.h"
 #include "ui/LayoutGeometry.h"
@@ -21,6 +22,7 @@ namespace mirel {
 
 class DirectoryList;
 class FileListBox;
+class Launcher;
 class SplitterGrip;
 class StatusPanels;
 class TextArea;
@@ -64,6 +66,10 @@ public:
     bool SaveAs();
     void ShowCaretPosition();
     bool autoSaveOn() const { return m_autoSaveOn; }
+    // Shows a tool's output: for now it replaces the text area's text.
+    void DisplayOutputResults(const QString& text);
+    // Programs and documents are started through this; tests put a fake in.
+    void setLauncher(Launcher* launcher) { m_launcher = launcher; }
 
     // Split positions in twips, as the settings keep them.
     int splitX() const { return m_split.x; }
@@ -147,6 +153,33 @@ private:
     void mnuFileSave_Click();
     void AutoSaveToggle();
 
+    // File and directory commands, and the path list's pop-up.
+    void CreateFileMenus();
+    void CreatePathPopup();
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileRename_Click();
+    void mnuFileDelete_Click();
+    void mnuFileDirCreate_Click();
+    void mnuFileDirRename_Click();
+    void mnuFileShell_Click();
+    void mnuPopupPathAdd_Click();
+    void mnuPopupPathRemove_Click();
+    void mnuPopupPathListFileDetails_Click();
+    void mnuPopupPathView_Click();
+    void mnuPathListSetup_Click();
+    void ShowPathPopup(const QPoint& globalPosition);
+    void RestorePathList();
+    // The folder of the selected path list entry, or of the directory list when no path
+    // list is shown.
+    QString BrowsedDirectory() const;
+    // Writes the shown path list back to its file (or to TextEditor/DocDirList when set).
+    void SavePathList();
+    // The file the file commands act on: the current file, else the file list's selection.
+    QString ChosenFile() const;
+    // The text area no longer belongs to a file: browsing glbPathname again.
+    void LeaveFileForDirectory();
+
     // Shared by the browse events: shows the files of the directory with nothing loaded.
     void BrowseDirectory(const QString& directory);
     void SetStatusTexts(const StatusTexts& texts);
@@ -165,6 +198,8 @@ private:
     SessionState m_session;
     bool m_ending = false;
     bool m_autoSaveOn = false;
+    std::unique_ptr<Launcher> m_ownLauncher;
+    Launcher* m_launcher = nullptr;
     LayoutInput m_split;
 
     QWidget* m_inner = nullptr;  // the area between the menu bar and the status bar
@@ -205,6 +240,20 @@ private:
     QAction* mnuViewXtnCombo = nullptr;
     QAction* mnuViewXtnAllFiles = nullptr;
     QMenu* mnuPopUpXtn = nullptr;
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileRename = nullptr;
+    QAction* mnuFileDelete = nullptr;
+    QAction* mnuFileDirCreate = nullptr;
+    QAction* mnuFileDirRename = nullptr;
+    QAction* mnuFileShell = nullptr;
+    QMenu* mnuPopupFile = nullptr;
+    QMenu* mnuPopupPath = nullptr;
+    QAction* mnuPopupPathADd = nullptr;
+    QAction* mnuPopupPathRemove = nullptr;
+    QAction* mnuPopupPathListFileDetails = nullptr;
+    QAction* mnuPopupPathView = nullptr;
+    QAction* mnuPathListSetup = nullptr;
 };
 
 }  // namespace mirel

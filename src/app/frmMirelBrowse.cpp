@@ -18,6 +18,7 @@
 #include "browse/BrowserLogic.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
+#include "browse/PathLists.h"
 #include "ui/ListAdapters.h"
 #include "ui/BusyCursor.h"
 #include "ui/StatusPanels.h"
@@ -81,7 +82,7 @@ void frmMirel::cmbBrowse_Click() {
     lstPath->clear();
     if (PathListShown()) {
         TreeWidgetListView paths(lstPath, false);
-        LoadFileToListBox(paths, ProgramPaths::dataFile(cmbBrowse->currentText()), 0);
+        LoadPathListFile(paths, ProgramPaths::dataFile(cmbBrowse->currentText()));
     }
     ApplyLayout();
 }

@@ -14,5 +14,6 @@ list(APPEND MIREL_WIDGET_SOURCES
   app/frmMirelBrowse.cpp
   app/frmMirelLayout.cpp
   app/frmMirelDocument.cpp
+  app/frmMirelFiles.cpp
   app/FormPosition.cpp
 )

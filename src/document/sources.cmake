@@ -8,3 +8,4 @@ list(APPEND MIREL_WIDGET_SOURCES
   document/RichEditor.cpp
   document/TextArea.cpp
 )
+list(APPEND MIREL_CORE_SOURCES document/DocumentLogic.cpp)

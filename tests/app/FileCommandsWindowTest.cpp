@@ -1,0 +1,203 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QTreeWidget>
+
+#include "app/frmMirel.h"
+#include "app/modConfig.h"
+#include "browse/DirectoryList.h"
+#include "browse/FileListBox.h"
+#include "document/TextArea.h"
+#include "support/TestSupport.h"
+#include "ui/Launcher.h"
+#include "ui/ScriptedDialogs.h"
+
+namespace mirel::test {
+namespace {
+
+class RecordingLauncher : public Launcher {
+public:
+    QStringList calls;
+    Result openDocument(const QString& filePath) override {
+        calls << "open " + filePath;
+        return Result::Started;
+    }
+    Result startProgram(const QString& program, const QStringList& arguments, const QString&) override {
+        calls << "start " + program + " " + arguments.join(' ');
+        return Result::Started;
+    }
+    Result openTerminal(const QString& directory) override {
+        calls << "terminal " + directory;
+        return Result::Started;
+    }
+};
+
+class FileCommandsWindowTest : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        ASSERT_TRUE(QDir(dir()).mkpath("docs/sub"));
+        ASSERT_TRUE(QDir(dir()).mkpath("other"));
+        docs = path("docs");
+        WriteBytes(docs + "/a.txt", "alpha\n");
+        WriteBytes(path("other/o.txt"), "other\n");
+        WriteBytes(path("Mine.pth"), (docs + "\r\n\r\n" + path("other") + "/\r\n").toUtf8());
+    }
+    std::unique_ptr<frmMirel> Start() {
+        if (!QFile::exists(path("mirel.ini")))
+            CreateDefaultIni(path("mirel.ini"));
+        WriteIni("last_session", "glbPathname", docs, path("mirel.ini"));
+        auto window = std::make_unique<frmMirel>(dir(), "mirel", dialogs);
+        window->setLauncher(&launcher);
+        window->Form_Load();
+        return window;
+    }
+    static void Trigger(frmMirel& window, const char* action) { window.findChild<QAction*>(action)->trigger(); }
+    static void ChoosePathList(frmMirel& window, const QString& name) {
+        auto* choice = window.findChild<QComboBox*>("cmbBrowse");
+        choice->setCurrentIndex(choice->findText(name));
+        emit choice->activated(choice->currentIndex());
+    }
+    static QStringList Entries(frmMirel& window) {
+        auto* paths = window.findChild<QTreeWidget*>("lstPath");
+        QStringList entries;
+        for (int i = 0; i < paths->topLevelItemCount(); ++i)
+            entries << paths->topLevelItem(i)->text(0);
+        return entries;
+    }
+    static void ClickEntry(frmMirel& window, int index) {
+        auto* paths = window.findChild<QTreeWidget*>("lstPath");
+        paths->setCurrentItem(paths->topLevelItem(index));
+        emit paths->itemClicked(paths->topLevelItem(index), 0);
+    }
+    static void ClickFile(frmMirel& window, const QString& name) {
+        auto* files = window.findChild<FileListBox*>("File1");
+        ASSERT_TRUE(files->selectFile(name));
+        emit files->fileClicked();
+    }
+
+    ScriptedDialogs dialogs;
+    RecordingLauncher launcher;
+    QString docs;
+};
+
+TEST_F(FileCommandsWindowTest, APathListIsChosenBrowsedAndShownAgainAfterARestart) {
+    auto window = Start();
+    auto* choice = window->findChild<QComboBox*>("cmbBrowse");
+    EXPECT_EQ(choice->itemText(0), "Browse All paths on Hard Drives");
+    ASSERT_GE(choice->findText("Mine.pth"), 1);
+    ChoosePathList(*window, "Mine.pth");
+    EXPECT_EQ(Entries(*window), (QStringList{docs + "/", path("other") + "/"}));
+    EXPECT_FALSE(window->findChild<DirectoryList*>("dirAllPath")->isVisibleTo(window.get()));
+    ClickEntry(*window, 1);
+    EXPECT_EQ(window->session().glbPathname, path("other") + "/");
+    EXPECT_EQ(window->findChild<FileListBox*>("File1")->entry(0), "o.txt");
+    window->EndMirel();
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "last_session", "PathListName"), "Mine.pth");
+
+    auto again = Start();
+    EXPECT_EQ(again->findChild<QComboBox*>("cmbBrowse")->currentText(), "Mine.pth");
+    EXPECT_EQ(Entries(*again).size(), 2);
+    EXPECT_FALSE(again->findChild<QAction*>("mnuPopupPathView")->isChecked());
+
+    ChoosePathList(*again, "Browse All paths on Hard Drives");
+    EXPECT_TRUE(Entries(*again).isEmpty());
+}
+
+TEST_F(FileCommandsWindowTest, ThePathListGrowsAndShrinksFromItsPopup) {
+    auto window = Start();
+    ChoosePathList(*window, "Mine.pth");
+    dialogs.queue(QString(docs + "/sub"));
+    Trigger(*window, "mnuPopupPathADd");
+    EXPECT_EQ(ReadBytes(path("Mine.pth")), (docs + "/\r\n" + path("other") + "/\r\n" + docs + "/sub/\r\n").toUtf8());
+    Trigger(*window, "mnuPopupPathADd");  // cancelled: nothing added
+    EXPECT_EQ(Entries(*window).size(), 3);
+
+    window->findChild<QTreeWidget*>("lstPath")->setCurrentItem(
+        window->findChild<QTreeWidget*>("lstPath")->topLevelItem(0));
+    Trigger(*window, "mnuPopupPathRemove");
+    EXPECT_EQ(ReadBytes(path("Mine.pth")), (path("other") + "/\r\n" + docs + "/sub/\r\n").toUtf8());
+}
+
+TEST_F(FileCommandsWindowTest, EditingAPathListSelectsTheSavedList) {
+    auto window = Start();
+    WriteBytes(path("Fresh.pth"), (docs + "/\r\n").toUtf8());  // what the dialog saves
+    dialogs.queue(QString("Fresh.pth"));
+    Trigger(*window, "mnuPathListSetup");
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_EQ(dialogs.prompts()[0].pathList.listName, "");
+    EXPECT_EQ(window->findChild<QComboBox*>("cmbBrowse")->currentText(), "Fresh.pth");
+    EXPECT_EQ(Entries(*window), QStringList{docs + "/"});
+
+    Trigger(*window, "mnuPathListSetup");  // cancelled while editing the shown list
+    EXPECT_EQ(dialogs.prompts()[1].pathList.listName, "Fresh.pth");
+    EXPECT_EQ(dialogs.prompts()[1].pathList.entries, QStringList{docs + "/"});
+    EXPECT_EQ(window->findChild<QComboBox*>("cmbBrowse")->currentText(), "Fresh.pth");
+}
+
+TEST_F(FileCommandsWindowTest, ANewBlankFileIsCreatedAndShown) {
+    auto window = Start();
+    dialogs.queue(QString("blank.txt"));
+    Trigger(*window, "mnuFileNew");
+    EXPECT_EQ(ReadBytes(docs + "/blank.txt"), "");
+    EXPECT_EQ(window->session().glbFilename, docs + "/blank.txt");
+    EXPECT_TRUE(logMessages().contains("Created blank file blank.txt"));
+    dialogs.queue(QString("blank.txt"));
+    Trigger(*window, "mnuFileNew");
+    EXPECT_EQ(dialogs.prompts().last().text, "Cant create this file - it already exists");
+}
+
+TEST_F(FileCommandsWindowTest, RenamingAnEditedFileSavesTheEditsFirst) {
+    auto window = Start();
+    dialogs.queue(NoticeAnswer{true});
+    Trigger(*window, "mnuFileAutoSave");
+    ClickFile(*window, "a.txt");
+    window->findChild<TextArea*>("txtNotes")->setSelection(0, 0);
+    window->findChild<TextArea*>("txtNotes")->replaceSelection("edited ");
+    dialogs.queue(QString("b.txt"));
+    Trigger(*window, "mnuFileRename");
+    EXPECT_EQ(ReadBytes(docs + "/b.txt"), "edited alpha\n");
+    EXPECT_FALSE(QFile::exists(docs + "/a.txt"));
+    EXPECT_EQ(window->session().glbFilename, "");
+    EXPECT_EQ(window->windowTitle(), "Mirel - browsing directory " + docs + "/");
+    EXPECT_TRUE(logMessages().contains("renamed " + docs + "/a.txt to b.txt"));
+}
+
+TEST_F(FileCommandsWindowTest, DeletingKeepsACopyAndLeavesTheFile) {
+    auto window = Start();
+    ClickFile(*window, "a.txt");
+    Trigger(*window, "mnuFileDelete");
+    EXPECT_FALSE(QFile::exists(docs + "/a.txt"));
+    EXPECT_EQ(ReadBytes(path("deleted/a.txt")), "alpha\n");
+    EXPECT_EQ(window->session().glbFilename, "");
+    EXPECT_EQ(window->findChild<FileListBox*>("File1")->count(), 0);
+    dialogs.clear();
+    Trigger(*window, "mnuFileDelete");
+    EXPECT_EQ(dialogs.prompts().value(0).text, "Select a file from the list of files to delete");
+}
+
+TEST_F(FileCommandsWindowTest, ACreatedDirectoryJoinsTheShownPathList) {
+    auto window = Start();
+    ChoosePathList(*window, "Mine.pth");
+    ClickEntry(*window, 0);
+    dialogs.queue(QString("made"));
+    Trigger(*window, "mnuFileDirCreate");
+    EXPECT_TRUE(QFileInfo(docs + "/made").isDir());
+    EXPECT_EQ(Entries(*window).last(), docs + "/made/");
+    EXPECT_TRUE(ReadBytes(path("Mine.pth")).endsWith((docs + "/made/\r\n").toUtf8()));
+
+    dialogs.queue(QString("made"));
+    Trigger(*window, "mnuFileDirCreate");  // exists: nothing added
+    EXPECT_EQ(Entries(*window).size(), 3);
+}
+
+TEST_F(FileCommandsWindowTest, FilesAreLaunchedThroughTheLauncher) {
+    auto window = Start();
+    ClickFile(*window, "a.txt");
+    Trigger(*window, "mnuFileOpen");
+    Trigger(*window, "mnuFileShell");
+    EXPECT_EQ(launcher.calls, (QStringList{"open " + docs + "/a.txt", "terminal " + docs + "/"}));
+}
+
+}  // namespace
+}  // namespace mirel::test
