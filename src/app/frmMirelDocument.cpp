@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -35,6 +36,10 @@ const QString CrLf = QStringLiteral("\r\n");
 void frmMirel::CreateTextArea() {
     txtNotes = new TextArea(m_inner);
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    // Until a font is chosen, text shows in the desktop's fixed-width font: columns line up.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    txtNotes->setFontName(fixed.family());
+    txtNotes->setFontSize(fixed.pointSizeF() > 0 ? fixed.pointSizeF() : 10);
     connect(txtNotes, &TextArea::textChanged, this, &frmMirel::txtNotes_Change);
     connect(txtNotes, &TextArea::selectionChanged, this, &frmMirel::txtNotes_SelChange);
     connect(txtNotes, &TextArea::keyPressed, this, &frmMirel::txtNotes_SelChange);
@@ -46,7 +51,7 @@ void frmMirel::CreateTextArea() {
     Slider1 = new QSlider(Qt::Horizontal, frameToolbar);
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setRange(6, 72);
-    Slider1->setValue(10);
+    Slider1->setValue(qRound(txtNotes->fontSize()));
     Slider1->setGeometry(8 * 28 + 12, 4, 120, 22);
     connect(Slider1, &QSlider::valueChanged, this, &frmMirel::Slider1_Change);
     chkAutoSave = new QCheckBox(QStringLiteral("Auto Save when editing"), frameToolbar);

@@ -32,8 +32,10 @@ bool StatusPanels::eventFilter(QObject* watched, QEvent* event) {
 QLabel* StatusPanels::panel(const QString& key) const { return findChild<QLabel*>(key); }
 
 void StatusPanels::setPanelText(const QString& key, const QString& text) {
-    if (QLabel* label = panel(key))
+    if (QLabel* label = panel(key)) {
         label->setText(text);
+        label->setToolTip(text.trimmed());  // a narrow panel cuts its text; the tip shows it whole
+    }
 }
 
 QString StatusPanels::panelText(const QString& key) const {
