@@ -152,6 +152,9 @@ private:
     void mnuEditWrap_Click();
     void mnuFileSave_Click();
     void AutoSaveToggle();
+    void CreateTextPopups();
+    void SelectAllAndCopy();
+    void ReplaceAllByClipboard();
 
     // File and directory commands, and the path list's pop-up.
     void CreateFileMenus();
@@ -230,8 +233,10 @@ private:
     QAction* mnuFileSaveAs = nullptr;
     QAction* mnuFileAutoSave = nullptr;
     QAction* mnuFileExit = nullptr;
-    QMenu* mnuEdit = nullptr;
     QAction* mnuEditWrap = nullptr;
+    QMenu* mnuPopUpTextBox = nullptr;
+    QMenu* mnuPopUpText = nullptr;
+    QAction* mnuPopUpTextBoxWrapText = nullptr;
     QMenu* mnuOptions = nullptr;
     QAction* mnuOptShowHexChar = nullptr;
     QMenu* mnuView = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -82,13 +83,13 @@ void frmMirel::CreateDocumentMenus() {
     mnuFile->insertAction(first, mnuFileAutoSave);
     mnuFile->insertSeparator(first);
 
-    mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    menuBar()->insertMenu(mnuView->menuAction(), mnuEdit);
-    mnuEditWrap = mnuEdit->addAction(QStringLiteral("&Word Wrap"));
+    mnuView->addSeparator();
+    mnuEditWrap = mnuView->addAction(QStringLiteral("&Wrap text"));
     mnuEditWrap->setObjectName(QStringLiteral("mnuEditWrap"));
     mnuEditWrap->setCheckable(true);
+    mnuEditWrap->setChecked(true);
     connect(mnuEditWrap, &QAction::triggered, this, &frmMirel::mnuEditWrap_Click);
+    CreateTextPopups();
 
     mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
@@ -208,7 +209,60 @@ void frmMirel::txtNotes_SelChange() {
         ShowCaretPosition();
 }
 
-void frmMirel::txtNotes_MouseDown(Qt::MouseButton) { m_session.TextAreaClicked = true; }
+void frmMirel::CreateTextPopups() {
+    mnuPopUpTextBox = new QMenu(this);
+    mnuPopUpTextBox->setObjectName(QStringLiteral("mnuPopUpTextBox"));
+    const auto add = [](QMenu* menu, const char* name, const QString& text, auto handler) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        QObject::connect(action, &QAction::triggered, menu, handler);
+        return action;
+    };
+    add(mnuPopUpTextBox, "mnuPopUpTextBoxSelectAndCopy", QStringLiteral("Select All and Copy"),
+        [this] { SelectAllAndCopy(); });
+    mnuPopUpTextBox->addSeparator();
+    add(mnuPopUpTextBox, "mnuPopUpTextBoxPaste", QStringLiteral("Paste Text Here"), [this] { txtNotes->paste(); });
+    add(mnuPopUpTextBox, "mnuPopUpTextBoxSelectAndPaste", QStringLiteral("Select All and Paste"),
+        [this] { ReplaceAllByClipboard(); });
+    mnuPopUpTextBox->addSeparator();
+    mnuPopUpTextBoxWrapText = add(mnuPopUpTextBox, "mnuPopUpTextBoxWrapText", QStringLiteral("Wrap Text"),
+                                  [this] { mnuEditWrap->trigger(); });
+    mnuPopUpTextBoxWrapText->setCheckable(true);
+    connect(mnuPopUpTextBox, &QMenu::aboutToShow, this,
+            [this] { mnuPopUpTextBoxWrapText->setChecked(mnuEditWrap->isChecked()); });
+
+    mnuPopUpText = new QMenu(this);
+    mnuPopUpText->setObjectName(QStringLiteral("mnuPopUpText"));
+    add(mnuPopUpText, "mnuPopUpTextCut", QStringLiteral("Cut"), [this] { txtNotes->cut(); });
+    add(mnuPopUpText, "mnuPopUpTextCopy", QStringLiteral("Copy"), [this] { txtNotes->copy(); });
+    add(mnuPopUpText, "mnuPopUpTextPaste", QStringLiteral("Paste over Selection"), [this] { txtNotes->paste(); });
+
+    const auto toolbar = [this](int index, void (TextArea::*command)()) {
+        cmdToolbar[index]->setEnabled(true);
+        connect(cmdToolbar[index], &QToolButton::clicked, this, [this, command] {
+            txtNotes->editor()->setFocus();
+            (txtNotes->*command)();
+        });
+    };
+    toolbar(4, &TextArea::cut);
+    toolbar(5, &TextArea::copy);
+    toolbar(6, &TextArea::paste);
+}
+
+void frmMirel::SelectAllAndCopy() {
+    txtNotes->setSelection(0, txtNotes->length());
+    QGuiApplication::clipboard()->setText(txtNotes->selText());
+}
+
+void frmMirel::ReplaceAllByClipboard() { txtNotes->setText(QGuiApplication::clipboard()->text()); }
+
+void frmMirel::txtNotes_MouseDown(Qt::MouseButton button) {
+    m_session.TextAreaClicked = true;
+    if (button != Qt::RightButton)
+        return;
+    QMenu* popup = txtNotes->selLength() == 0 ? mnuPopUpTextBox : mnuPopUpText;
+    popup->popup(QCursor::pos());
+}
 
 void frmMirel::txtNotes_TextDropped(const QString& text) { txtNotes->appendText(CrLf + text); }
 

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 
 #include "app/frmMirel.h"
 #include "app/modConfig.h"
@@ -273,6 +274,22 @@ TEST_F(DocumentWindowTest, DroppedFilesAreCopiedInWhenTheUserAgrees) {
     EXPECT_EQ(dialogs.prompts()[0].text, "Copy contents from 1 files into Textbox?");
     EXPECT_EQ(Text(*window)->text(), "beta\n\r\n" + docs + "/a.txt\r\nalpha\r\nline two\r\n\r\n");
     EXPECT_TRUE(window->session().TextModified);
+}
+
+TEST_F(DocumentWindowTest, TheRightButtonOffersTheMenuForWhatIsSelected) {
+    auto window = Start();
+    Click(*window, "a.txt");
+    auto* withoutSelection = window->findChild<QMenu*>("mnuPopUpTextBox");
+    auto* withSelection = window->findChild<QMenu*>("mnuPopUpText");
+    emit Text(*window)->mousePressed(Qt::RightButton);
+    EXPECT_TRUE(withoutSelection->isVisible());
+    EXPECT_FALSE(withSelection->isVisible());
+    withoutSelection->hide();
+    Text(*window)->setSelection(0, 5);
+    emit Text(*window)->mousePressed(Qt::RightButton);
+    EXPECT_TRUE(withSelection->isVisible());
+    withSelection->hide();
+    EXPECT_TRUE(window->session().TextAreaClicked);
 }
 
 TEST_F(DocumentWindowTest, TextAreaSettingsAreRestoredAndStored) {
