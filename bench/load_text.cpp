@@ -9,13 +9,15 @@
 //                                       is where the text area gains on the plain bare load
 //
 // A measurement prints one line: mode, load milliseconds, milliseconds to the first paint
-// after the load, peak resident memory before and after the load (kB), file size (bytes).
+// after the load, peak resident memory before and after the load (kB), file size (bytes),
+// milliseconds for a key typed at the end of the text, repaint included.
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -137,7 +139,24 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
     const double paintMs = timer.nsecsElapsed() / 1e6 - loadMs;
 
-    std::printf("%s %.1f %.1f %ld %ld %lld\n", argv[1], loadMs, paintMs, peakBefore, PeakKilobytes(),
-                static_cast<long long>(size));
+    const long peakAfter = PeakKilobytes();
+
+    // Ready to edit: a key typed at the very end, where every caret move is costliest for
+    // whatever counts characters from the start.
+    QWidget* editor = textArea ? area->editor() : bare.get();
+    if (textArea)
+        area->setSelection(area->length(), 0);
+    else
+        bare->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QCoreApplication::processEvents();
+    timer.restart();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(editor, &key);
+    editor->repaint();
+    QCoreApplication::processEvents();
+    const double keyMs = timer.nsecsElapsed() / 1e6;
+
+    std::printf("%s %.1f %.1f %ld %ld %lld %.1f\n", argv[1], loadMs, paintMs, peakBefore, peakAfter,
+                static_cast<long long>(size), keyMs);
     return 0;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Opening a 100 MB log file: the text area against a bare QScintilla load of the same bytes
-# and `wc -l`, in one run. Each load runs in a fresh process so its peak memory is its own.
+# (as it comes, and with its change notices off) and `wc -l`, in one run. Each load runs in
+# a fresh process so its peak memory is its own; after the load each also types a key at the
+# end of the text, the costliest place for an editor that counts characters from the start.
 #
 #   bench/load_text.sh [BUILD_DIR] [RUNS]
 #
@@ -36,14 +38,14 @@ for ((i = 1; i <= runs; i++)); do
   start=$(date +%s%N)
   wc -l "$file" > /dev/null
   end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "wc %.1f 0 0 0 0\n", ns / 1e6 }' >> "$results"
+  awk -v ns=$((end - start)) 'BEGIN { printf "wc %.1f 0 0 0 0 0\n", ns / 1e6 }' >> "$results"
   measure bare
   measure bare-quiet
   measure textarea
 done
 
 awk -v bytes="$bytes" '
-  { n[$1]++; load[$1, n[$1]] = $2; paint[$1, n[$1]] = $3; before[$1, n[$1]] = $4; peak[$1, n[$1]] = $5 }
+  { n[$1]++; load[$1, n[$1]] = $2; paint[$1, n[$1]] = $3; before[$1, n[$1]] = $4; peak[$1, n[$1]] = $5; key[$1, n[$1]] = $7 }
   function median(a, m, k,   v, i, j, t, c) {
     c = n[m]
     for (i = 1; i <= c; i++) v[i] = a[m, i]
@@ -52,13 +54,13 @@ awk -v bytes="$bytes" '
   }
   END {
     mb = bytes / 1048576
-    printf "%-11s %12s %12s %14s %12s %12s\n", "", "load ms", "paint ms", "peak MB", "peak/MB", "load MB/s"
+    printf "%-11s %10s %10s %10s %10s %10s %14s\n", "", "load ms", "paint ms", "peak MB", "peak/MB", "load MB/s", "key at end ms"
     split("wc bare bare-quiet textarea", order, " ")
     for (o = 1; o <= 4; o++) {
       m = order[o]
-      l = median(load, m); p = median(paint, m); pk = median(peak, m) / 1024
-      if (m == "wc") printf "%-11s %12.1f %12s %14s %12s %12.0f\n", m, l, "-", "-", "-", mb / (l / 1000)
-      else printf "%-11s %12.1f %12.1f %14.1f %12.2f %12.0f\n", m, l, p, pk, pk / mb, mb / (l / 1000)
+      l = median(load, m); p = median(paint, m); pk = median(peak, m) / 1024; k = median(key, m)
+      if (m == "wc") printf "%-11s %10.1f %10s %10s %10s %10.0f %14s\n", m, l, "-", "-", "-", mb / (l / 1000), "-"
+      else printf "%-11s %10.1f %10.1f %10.1f %10.2f %10.0f %14.1f\n", m, l, p, pk, pk / mb, mb / (l / 1000), k
       med[m] = l; pkm[m] = pk
     }
     printf "\ntextarea / bare load:       %.2fx (goal <= 1.5x)\n", med["textarea"] / med["bare"]

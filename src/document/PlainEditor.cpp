@@ -1,5 +1,6 @@
 #include "document/PlainEditor.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <algorithm>
 
 #include "document/ByteEncoding.h"
+#include "document/PlainAccessible.h"
 
 namespace mirel {
 
@@ -23,10 +25,21 @@ bool SameInLatin1(const QString& text) {
     });
 }
 
+// The change notices the editor gives us. The base editor answers each notice of a done
+// insertion or deletion with work that grows with the document (for accessibility it
+// counts every character before the change and copies the changed text): 0.6 s a key at
+// the end of a 100 MB file. The notices that come before a change cost nothing, so edits
+// are noticed by those and reported once the change is done.
+constexpr long EditNotices = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
+
+// Larger changes are not spelled out to assistive tools.
+constexpr qint64 MaxToldChange = 64 * 1024;
+
 }  // namespace
 
 PlainEditor::PlainEditor(QWidget* parent) : QsciScintilla(parent) {
     setObjectName(QStringLiteral("txtNotesPlain"));
+    PlainAccessible::install();
     for (int margin = 0; margin <= 4; ++margin)
         sci(SCI_SETMARGINWIDTHN, margin, 0);
     // Annotations are never used; hidden, they cost nothing per line on a code page change.
@@ -39,9 +52,10 @@ PlainEditor::PlainEditor(QWidget* parent) : QsciScintilla(parent) {
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
 
-    connect(this, &QsciScintilla::textChanged, this, [this] {
-        if (m_quiet == 0)
-            emit edited();
+    sci(SCI_SETMODEVENTMASK, EditNotices);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int length) {
+        if (type & EditNotices)
+            changeComing(position, type, length);
     });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { noteSelection(); });
 
@@ -50,6 +64,12 @@ PlainEditor::PlainEditor(QWidget* parent) : QsciScintilla(parent) {
 
 long PlainEditor::sci(unsigned int message, qint64 wParam, qint64 lParam) const {
     return SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+}
+
+void PlainEditor::command(unsigned int message) {
+    sci(message);
+    flushEdited();
+    noteSelection();
 }
 
 bool PlainEditor::isUtf8() const { return sci(SCI_GETCODEPAGE) == SC_CP_UTF8; }
@@ -68,30 +88,36 @@ void PlainEditor::setCodePage(bool utf8) {
 }
 
 void PlainEditor::beginLoad(qint64 expectedSize) {
+    // An edit made before the load is reported before it, never after.
+    flushEdited();
     ++m_quiet;
+    m_characterIndex = false;
     // A fresh document for each file: its memory fits the file (the old one is freed even
     // when it was far larger), and it keeps no styling bytes, which plain text never uses.
-    // The editor's own QsciDocument handle is left pointing at the first document; this
-    // class never hands documents between editors, so it is never used.
-    void* document = reinterpret_cast<void*>(
-        sci(SCI_CREATEDOCUMENT, std::max<qint64>(expectedSize + 1, 1), SC_DOCUMENTOPTION_STYLES_NONE));
+    // The base editor's own document handle still names the first document, long gone; no
+    // document is ever handed between editors here, so nothing reads it. There is room
+    // beyond the file, so that the first edits do not move the whole buffer to a larger
+    // one (a tenth of a second in a 100 MB file).
+    const qint64 room = std::max<qint64>(expectedSize, 0) + 64 * 1024;
+    void* document = reinterpret_cast<void*>(sci(SCI_CREATEDOCUMENT, room, SC_DOCUMENTOPTION_STYLES_NONE));
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
-    sci(SCI_ALLOCATE, std::max<qint64>(expectedSize + 1, 1));
-    // Most files are UTF-8: decided before the bytes arrive, the code page rarely changes
-    // afterwards.
+    sci(SCI_ALLOCATE, room);
+    // Most files are UTF-8, so the bytes arrive in a UTF-8 document; a change of code page
+    // later costs a pass over the text already in.
     setCodePage(true);
     sci(SCI_SETUNDOCOLLECTION, 0);
-    // No change notices while the bytes arrive: the base editor answers each one with work
-    // that grows with the document (for accessibility it counts the characters before the
-    // change and copies the inserted text), which made a block-wise load quadratic.
-    m_eventMask = sci(SCI_GETMODEVENTMASK);
     sci(SCI_SETMODEVENTMASK, 0);
 }
 
 void PlainEditor::appendLoaded(const char* data, qint64 size) {
     if (size > 0)
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(size), data);
+}
+
+void PlainEditor::setSingleByte() {
+    if (isUtf8())
+        setCodePage(false);
 }
 
 void PlainEditor::endLoad(bool utf8) {
@@ -106,7 +132,7 @@ void PlainEditor::endLoad(bool utf8) {
         eolMode = crlf ? SC_EOL_CRLF : SC_EOL_CR;
     }
     sci(SCI_SETEOLMODE, eolMode);
-    sci(SCI_SETMODEVENTMASK, m_eventMask);
+    sci(SCI_SETMODEVENTMASK, EditNotices);
     sci(SCI_SETUNDOCOLLECTION, 1);
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSAVEPOINT);
@@ -190,19 +216,66 @@ void PlainEditor::convertToUtf8() {
     const QByteArray utf8 = Windows1252ToUtf8(data, static_cast<std::size_t>(length));
 
     ++m_quiet;
-    const long eventMask = sci(SCI_GETMODEVENTMASK);
     sci(SCI_SETMODEVENTMASK, 0);
     sci(SCI_SETUNDOCOLLECTION, 0);
     sci(SCI_CLEARALL);
     setCodePage(true);
     appendLoaded(utf8.constData(), utf8.size());
-    sci(SCI_SETMODEVENTMASK, eventMask);
+    sci(SCI_SETMODEVENTMASK, EditNotices);
     sci(SCI_SETUNDOCOLLECTION, 1);
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSEL, newAnchor, newCaret);
     sci(SCI_SETFIRSTVISIBLELINE, firstLine);
     sci(SCI_SETXOFFSET, xOffset);
     --m_quiet;
+    m_editPending = true;
+    flushEdited();
+}
+
+void PlainEditor::changeComing(qint64 position, int type, qint64 length) {
+    finishChange();
+    if (m_quiet != 0)
+        return;
+    markEdited();
+    if (!PlainAccessible::toolsListening() || length > MaxToldChange)
+        return;
+    Change change{(type & SC_MOD_BEFOREINSERT) != 0, position, length, {}};
+    if (!change.insertion) {
+        const QByteArray removed = byteRange(position, length);
+        change.removed = decode(removed.constData(), removed.size());
+    }
+    m_change = change;
+}
+
+// Told once the change is done, so that offsets and text are those of the new state.
+void PlainEditor::finishChange() {
+    if (!m_change)
+        return;
+    const Change change = *m_change;
+    m_change.reset();
+    const int offset = static_cast<int>(offsetFromPosition(change.position));
+    if (change.insertion) {
+        const QByteArray inserted = byteRange(change.position, change.length);
+        QAccessibleTextInsertEvent event(this, offset, decode(inserted.constData(), inserted.size()));
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextRemoveEvent event(this, offset, change.removed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void PlainEditor::markEdited() {
+    if (m_quiet != 0 || m_editPending)
+        return;
+    m_editPending = true;
+    QMetaObject::invokeMethod(this, &PlainEditor::flushEdited, Qt::QueuedConnection);
+}
+
+void PlainEditor::flushEdited() {
+    finishChange();
+    if (!m_editPending)
+        return;
+    m_editPending = false;
     emit edited();
 }
 
@@ -217,6 +290,7 @@ void PlainEditor::keyPressEvent(QKeyEvent* event) {
         if (EncodeWindows1252(text, &bytes)) {
             insertTyped(bytes);
             event->accept();
+            flushEdited();
             noteSelection();
             emit keyPressed(event->key(), event->modifiers());
             return;
@@ -224,6 +298,7 @@ void PlainEditor::keyPressEvent(QKeyEvent* event) {
         convertToUtf8();
     }
     QsciScintilla::keyPressEvent(event);
+    flushEdited();
     noteSelection();
     emit keyPressed(event->key(), event->modifiers());
 }
@@ -239,6 +314,7 @@ void PlainEditor::inputMethodEvent(QInputMethodEvent* event) {
             EncodeWindows1252(commit, &bytes)) {
             insertTyped(bytes);
             event->accept();
+            flushEdited();
             noteSelection();
             return;
         }
@@ -246,12 +322,14 @@ void PlainEditor::inputMethodEvent(QInputMethodEvent* event) {
     }
     m_preeditShown = !preedit.isEmpty();
     QsciScintilla::inputMethodEvent(event);
+    flushEdited();
     noteSelection();
 }
 
 void PlainEditor::mousePressEvent(QMouseEvent* event) {
     emit mousePressed(event->button());
     QsciScintilla::mousePressEvent(event);
+    flushEdited();  // a middle-button paste
     noteSelection();
 }
 
@@ -304,7 +382,46 @@ void PlainEditor::noteSelection() {
         return;
     m_lastAnchor = anchor;
     m_lastCaret = caret;
+    if (PlainAccessible::toolsListening()) {
+        QAccessibleTextCursorEvent moved(this, static_cast<int>(offsetFromPosition(caret)));
+        QAccessible::updateAccessibility(&moved);
+        if (anchor != caret) {
+            QAccessibleTextSelectionEvent selected(this, static_cast<int>(offsetFromPosition(std::min(anchor, caret))),
+                                                   static_cast<int>(offsetFromPosition(std::max(anchor, caret))));
+            QAccessible::updateAccessibility(&selected);
+        }
+    }
     emit selectionMoved();
+}
+
+void PlainEditor::ensureCharacterIndex() const {
+    if (m_characterIndex)
+        return;
+    sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+    m_characterIndex = true;
+}
+
+qint64 PlainEditor::offsetFromPosition(qint64 position) const {
+    position = std::clamp<qint64>(position, 0, byteLength());
+    if (!isUtf8())
+        return position;  // one byte, one character of the Basic Multilingual Plane
+    ensureCharacterIndex();
+    const qint64 line = sci(SCI_LINEFROMPOSITION, position);
+    const qint64 lineStart = sci(SCI_POSITIONFROMLINE, line);
+    return sci(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16) +
+           sci(SCI_COUNTCODEUNITS, lineStart, position);
+}
+
+qint64 PlainEditor::positionFromOffset(qint64 offset) const {
+    offset = std::max<qint64>(offset, 0);
+    if (!isUtf8())
+        return std::min(offset, byteLength());
+    ensureCharacterIndex();
+    offset = std::min(offset, offsetFromPosition(byteLength()));
+    const qint64 line = sci(SCI_LINEFROMINDEXPOSITION, offset, SC_LINECHARACTERINDEX_UTF16);
+    const qint64 lineStart = sci(SCI_POSITIONFROMLINE, line);
+    const qint64 lineOffset = sci(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
+    return sci(SCI_POSITIONRELATIVECODEUNITS, lineStart, offset - lineOffset);
 }
 
 }  // namespace mirel

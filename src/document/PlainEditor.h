@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace mirel {
 
@@ -20,11 +21,15 @@ public:
     long sci(unsigned int message, qint64 wParam = 0, qint64 lParam = 0) const;
 
     bool isUtf8() const;
+    // An editing command (undo, cut, paste), reported at once.
+    void command(unsigned int message);
 
     // Loading: a fresh document, the bytes in blocks, then the encoding. Nothing of it is
     // an edit: no undo, no `edited`, no `selectionMoved`.
     void beginLoad(qint64 expectedSize);
     void appendLoaded(const char* data, qint64 size);
+    // The bytes are not UTF-8 after all: best said before most of them are in.
+    void setSingleByte();
     void endLoad(bool utf8);
     // Empty, UTF-8, LF for typed line ends.
     void clearDocument();
@@ -34,6 +39,9 @@ public:
     const char* bytes() const;
     QByteArray byteRange(qint64 start, qint64 length) const;
     QString decode(const char* data, qint64 size) const;
+    // Offsets in UTF-16 code units, as assistive tools count, to and from buffer positions.
+    qint64 offsetFromPosition(qint64 position) const;
+    qint64 positionFromOffset(qint64 offset) const;
 
     // The bytes of `text` in the document's encoding, converting the document to UTF-8
     // first when a character does not fit the single-byte code page.
@@ -44,6 +52,9 @@ public:
     // Emits `selectionMoved` when the selection differs from the last one reported. The
     // editor's own notice of it comes with painting only, so a hidden editor needs this.
     void noteSelection();
+    // Emits `edited` for changes made since the last call. Every way in that this class
+    // and the text area know of calls it; a queued call catches the rest.
+    void flushEdited();
 
 signals:
     void edited();
@@ -66,9 +77,23 @@ protected:
 private:
     void setCodePage(bool utf8);
     void insertTyped(const QByteArray& bytes);
+    void changeComing(qint64 position, int type, qint64 length);
+    void markEdited();
+    void finishChange();
+    void ensureCharacterIndex() const;
+
+    // A change announced but not yet told to assistive tools.
+    struct Change {
+        bool insertion;
+        qint64 position;
+        qint64 length;
+        QString removed;
+    };
 
     int m_quiet = 0;
-    long m_eventMask = 0;
+    bool m_editPending = false;
+    std::optional<Change> m_change;
+    mutable bool m_characterIndex = false;
     bool m_preeditShown = false;
     qint64 m_lastAnchor = 0;
     qint64 m_lastCaret = 0;

@@ -291,7 +291,10 @@ bool TextArea::loadFile(const QString& fileName, int* errorNumber, QString* erro
         }
         if (got == 0)
             break;
-        utf8.feed(block.constData(), static_cast<std::size_t>(got));
+        // The code page changes before the first block that is not UTF-8 goes in: changing
+        // it costs the editor a pass over the text it already holds.
+        if (!utf8.feed(block.constData(), static_cast<std::size_t>(got)))
+            d->plain->setSingleByte();
         d->plain->appendLoaded(block.constData(), got);
     }
     d->plain->endLoad(utf8.finish());
@@ -343,6 +346,7 @@ void TextArea::setText(const QString& text) {
     const qint64 keep = text.startsWith(QChar(0xFEFF)) ? 0 : d->bomLength();
     d->plain->replaceRange(keep, d->plain->byteLength() - keep, bytes);
     d->plain->sci(QsciScintillaBase::SCI_GOTOPOS, 0);
+    d->plain->flushEdited();
     d->plain->noteSelection();
 }
 
@@ -356,6 +360,7 @@ void TextArea::appendText(const QString& text) {
     const QByteArray bytes = d->plain->encodeForInsert(text);
     d->plain->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()),
                             bytes.constData());
+    d->plain->flushEdited();
 }
 
 qint64 TextArea::length() const {
@@ -415,6 +420,7 @@ void TextArea::replaceSelection(const QString& text) {
     const qint64 start = selStart();
     d->plain->replaceRange(start, selLength(), bytes);
     d->plain->sci(QsciScintillaBase::SCI_GOTOPOS, start + bytes.size());
+    d->plain->flushEdited();
     d->plain->noteSelection();
 }
 
@@ -517,14 +523,14 @@ void TextArea::undo() {
     if (d->richShown)
         d->rich->undo();
     else
-        d->plain->sci(QsciScintillaBase::SCI_UNDO);
+        d->plain->command(QsciScintillaBase::SCI_UNDO);
 }
 
 void TextArea::cut() {
     if (d->richShown)
         d->rich->cut();
     else
-        d->plain->sci(QsciScintillaBase::SCI_CUT);
+        d->plain->command(QsciScintillaBase::SCI_CUT);
 }
 
 void TextArea::copy() {
@@ -538,7 +544,7 @@ void TextArea::paste() {
     if (d->richShown)
         d->rich->paste();
     else
-        d->plain->sci(QsciScintillaBase::SCI_PASTE);
+        d->plain->command(QsciScintillaBase::SCI_PASTE);
 }
 
 QWidget* TextArea::editor() const {

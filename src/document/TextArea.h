@@ -25,18 +25,22 @@ public:
     // Empties the area and makes it a plain, empty UTF-8 document.
     void clear();
 
-    // Loads the file, rich when the name ends in "RTF", plain otherwise. On failure the area
-    // is empty and `errorNumber` / `errorText` say why (errno-style number, readable text).
+    // Loads the file, rich when the name ends in "RTF" (plain when it holds no RTF), plain
+    // otherwise. On failure the area is empty and `errorNumber` / `errorText` say why (errno
+    // of the failing call, readable text).
     bool loadFile(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
     // Writes the area to the file atomically, as RTF when the name ends in "RTF", else the
-    // plain buffer's bytes exactly. Keeps the file's permissions; a symbolic link keeps
-    // pointing at the file it names. On failure the old file is untouched.
+    // plain buffer's bytes exactly (rich text: its plain text in UTF-8). A file of an RTF
+    // name that held no RTF was shown as its bytes and is written back as bytes. Keeps the
+    // file's permissions; a symbolic link keeps pointing at the file it names. On failure
+    // the old file is untouched and the number is the QFileDevice::FileError.
     bool saveFile(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
 
     bool isRich() const;
     Encoding encoding() const;  // of the plain document
 
-    // The whole text, decoded from the document's encoding.
+    // The whole text, decoded from the document's encoding. A UTF-8 byte-order mark is not
+    // part of it, and setText keeps the one the file has.
     QString text() const;
     void setText(const QString& text);
     // Adds text at the end, as typed (it counts as an edit).
@@ -78,10 +82,13 @@ public:
     QWidget* editor() const;
 
 signals:
-    void textChanged();        // every change of the text by the user or a command, never by loadFile/clear
+    // Every change of the text by the user or a command, never by loadFile/clear. Sent once
+    // the change is done; a change made straight through editor() is reported from the
+    // event loop.
+    void textChanged();
     void selectionChanged();   // caret moved or selection changed
-    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
-    void mousePressed(Qt::MouseButton button);
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);  // after the editor handled it
+    void mousePressed(Qt::MouseButton button);  // before the editor handles it
     void focusChanged(bool hasFocus);
     void textDropped(const QString& text);       // the area does not insert dropped text itself
     void filesDropped(const QStringList& files);  // full local paths, in dropped order

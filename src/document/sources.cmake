@@ -4,6 +4,7 @@ list(APPEND MIREL_CORE_SOURCES
   document/DocumentFile.cpp
 )
 list(APPEND MIREL_WIDGET_SOURCES
+  document/PlainAccessible.cpp
   document/PlainEditor.cpp
   document/RichEditor.cpp
   document/TextArea.cpp

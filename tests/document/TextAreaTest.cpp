@@ -1,6 +1,7 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -112,6 +113,26 @@ INSTANTIATE_TEST_SUITE_P(
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
         return name.toStdString();
     });
+
+// Big files arrive in blocks: a byte that is not UTF-8 deep inside still makes the whole
+// document single-byte, with every byte and line where it was.
+TEST_F(TextAreaTest, LateNonUtf8ByteInABigFile) {
+    QByteArray bytes;
+    for (int line = 0; bytes.size() < 9 * 1024 * 1024; ++line)
+        bytes += "line " + QByteArray::number(line) + " of a log that goes on and on\r\n";
+    const qsizetype lines = bytes.count('\n');
+    const qsizetype accent = bytes.size() - 10 + 3;
+    bytes.insert(bytes.size() - 10, "caf\xE9");
+    const QString file = path(QStringLiteral("big.log"));
+    WriteBytes(file, bytes);
+    ASSERT_TRUE(m_area.loadFile(file));
+    EXPECT_EQ(m_area.encoding(), TextArea::Encoding::SingleByte);
+    EXPECT_EQ(m_area.length(), bytes.size());
+    EXPECT_EQ(m_area.lineFromPosition(m_area.length()), lines);
+    EXPECT_EQ(m_area.characterAt(accent), QStringLiteral("\u00E9"));
+    ASSERT_TRUE(m_area.saveFile(file));
+    EXPECT_EQ(ReadBytes(file), bytes);
+}
 
 TEST_F(TextAreaTest, TextIsDecodedFromTheFilesEncoding) {
     struct Case {
@@ -433,6 +454,42 @@ TEST_F(TextAreaTest, LinesAndCharactersOfUtf8Text) {
     m_area.setSelection(5, 4);
     EXPECT_EQ(m_area.selStart(), 4);
     EXPECT_EQ(m_area.selText(), QStringLiteral("\u20ACx\r"));
+}
+
+// Assistive tools count UTF-16 code units: the emoji takes two.
+TEST_F(TextAreaTest, AssistiveToolsSeeCharacterOffsets) {
+    WriteBytes(path(QStringLiteral("u.txt")), QStringLiteral("a\u00E9\n\u20ACx\r\n\U0001F600z").toUtf8());
+    ASSERT_TRUE(m_area.loadFile(path(QStringLiteral("u.txt"))));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(m_area.editor());
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 10);
+    EXPECT_EQ(text->text(3, 9), QStringLiteral("\u20ACx\r\n\U0001F600"));
+    text->setCursorPosition(9);
+    EXPECT_EQ(m_area.selStart(), 14);
+    EXPECT_EQ(text->cursorPosition(), 9);
+    text->setSelection(0, 1, 3);
+    EXPECT_EQ(m_area.selText(), QStringLiteral("\u00E9\n"));
+}
+
+// While a tool listens, every edit and caret move is also told to it (the offscreen
+// platform drops those events, so this checks that telling them leaves editing intact).
+TEST_F(TextAreaTest, EditingWhileAssistiveToolsListen) {
+    const QString file = path(QStringLiteral("u.txt"));
+    WriteBytes(file, QStringLiteral("\U0001F600\n").toUtf8());
+    ASSERT_TRUE(m_area.loadFile(file));
+    QAccessible::setActive(true);
+    m_area.setSelection(4, 0);
+    Type(m_area, QStringLiteral("\u0416"));
+    Type(m_area, QStringLiteral("\u00E9"), Qt::Key_Eacute);
+    Type(m_area, QString(), Qt::Key_Backspace);
+    m_area.setSelection(0, 4);
+    const int cursor = QAccessible::queryAccessibleInterface(m_area.editor())->textInterface()->cursorPosition();
+    QAccessible::setActive(false);
+    EXPECT_EQ(cursor, 2);
+    ASSERT_TRUE(m_area.saveFile(file));
+    EXPECT_EQ(ReadBytes(file), QStringLiteral("\U0001F600\u0416\n").toUtf8());
 }
 
 TEST_F(TextAreaTest, SingleByteCharactersAreWindows1252) {
