@@ -27,9 +27,9 @@ bool SameInLatin1(const QString& text) {
 
 // The change notices the editor gives us. The base editor answers each notice of a done
 // insertion or deletion with work that grows with the document (for accessibility it
-// counts every character before the change and copies the changed text): 0.6 s a key at
-// the end of a 100 MB file. The notices that come before a change cost nothing, so edits
-// are noticed by those and reported once the change is done.
+// counts every character before the change and copies the changed text): a good part of
+// a second for a key at the end of a 100 MB file. The notices that come before a change
+// cost nothing, so edits are noticed by those and reported once the change is done.
 constexpr long EditNotices = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
 // Larger changes are not spelled out to assistive tools.

@@ -197,10 +197,11 @@ qint64 TextArea::Private::snapToCharacter(qint64 position, bool forward) const {
     if (!plain->isUtf8())
         return position;
     const qint64 length = plain->byteLength();
-    const char* data = plain->bytes();
-    for (int step = 0; step < 3 && position > 0 && position < length &&
-                       (static_cast<std::uint8_t>(data[position]) & 0xC0) == 0x80;
-         ++step)
+    // Byte by byte: asking for the whole buffer would move the editor's gap across it.
+    auto continuation = [this](qint64 at) {
+        return (static_cast<std::uint8_t>(plain->sci(QsciScintillaBase::SCI_GETCHARAT, at)) & 0xC0) == 0x80;
+    };
+    for (int step = 0; step < 3 && position > 0 && position < length && continuation(position); ++step)
         position += forward ? 1 : -1;
     return position;
 }
