@@ -1,7 +1,5 @@
 #pragma once
 
-// Working on this file? Read CONTRIBUTING.md at the top of the repository first.
-
 #include <QColor>
 #include <QStringList>
 #include <QWidget>

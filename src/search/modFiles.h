@@ -1,7 +1,5 @@
 #pragma once
 
-// Working on this file? Read CONTRIBUTING.md at the top of the repository first.
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
