@@ -113,23 +113,24 @@ void frmMirel::CreateToolbar() {
     frameToolbar = new QFrame(m_inner);
     frameToolbar->setObjectName(QStringLiteral("frameToolbar"));
     const struct {
-        QStyle::StandardPixmap icon;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
         const char* tip;
     } buttons[] = {
-        {QStyle::SP_DialogSaveButton, "Save"},
-        {QStyle::SP_FileDialogContentsView, "Find"},
-        {QStyle::SP_FileDialogDetailedView, "Print"},
-        {QStyle::SP_FileIcon, "New blank file"},
-        {QStyle::SP_DialogDiscardButton, "Cut"},
-        {QStyle::SP_DialogApplyButton, "Copy"},
-        {QStyle::SP_DialogOpenButton, "Paste"},
-        {QStyle::SP_DesktopIcon, "Open with its application"},
+        {"document-save", QStyle::SP_DialogSaveButton, "Save (Ctrl+S)"},
+        {"edit-find", QStyle::SP_FileDialogContentsView, "Find"},
+        {"document-print", QStyle::SP_FileDialogDetailedView, "Print"},
+        {"document-new", QStyle::SP_FileIcon, "New blank file"},
+        {"edit-cut", QStyle::SP_ArrowLeft, "Cut"},
+        {"edit-copy", QStyle::SP_FileLinkIcon, "Copy"},
+        {"edit-paste", QStyle::SP_ArrowRight, "Paste"},
+        {"document-open", QStyle::SP_DirOpenIcon, "Open with its application"},
     };
     int left = 2;
-    for (const auto& [icon, tip] : buttons) {
+    for (const auto& [theme, fallback, tip] : buttons) {
         auto* button = new QToolButton(frameToolbar);
         button->setObjectName(QStringLiteral("cmdToolbar%1").arg(cmdToolbar.size()));
-        button->setIcon(style()->standardIcon(icon));
+        button->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), style()->standardIcon(fallback)));
         button->setToolTip(QString::fromLatin1(tip));
         button->setAutoRaise(true);
         button->setGeometry(left, 2, 26, 26);
