@@ -35,7 +35,9 @@ StatusTexts BrowsingStatusTexts(const QString& pattern, const QString& pathname)
     if (QFileInfo(pathname).isDir()) {
         QString directory = pathname;
         qint64 totalSize = 0;
-        const qint64 count = CountMatchingFiles(directory, pattern, totalSize);
+        // A blank pattern lists every file, so the count must take every file too.
+        const bool blank = QString(pattern).remove(QLatin1Char(';')).trimmed().isEmpty();
+        const qint64 count = CountMatchingFiles(directory, blank ? QStringLiteral("*.*") : pattern, totalSize);
         texts.total = FormatCount(totalSize) + QStringLiteral(" bytes in ") + QString::number(count) +
                       QStringLiteral(" files    ");
     }

@@ -31,6 +31,7 @@ TEST_F(BrowserLogicTest, StatusTextsForADirectoryAndAFile) {
     WriteBytes(path("a.txt"), QByteArray(1234, 'x'));
     WriteBytes(path("b.log"), "xy");
     EXPECT_EQ(BrowsingStatusTexts("*.txt;*.log", dir()).total, "1,236 bytes in 2 files    ");
+    EXPECT_EQ(BrowsingStatusTexts("", dir()).total, "1,236 bytes in 2 files    ");  // as the file list shows
 
     const StatusTexts file = ViewingStatusTexts(dir() + "/", path("a.txt"));
     EXPECT_EQ(file.status, "Viewing File ");
