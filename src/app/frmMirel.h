@@ -151,6 +151,8 @@ private:
     void mnuOptShowHexChar_Click();
     void mnuEditWrap_Click();
     void mnuFileSave_Click();
+    // Writes the text area to the file behind the hourglass and logs the save.
+    bool WriteTextArea(const QString& fileName, int* errorNumber, QString* errorText);
     void AutoSaveToggle();
     void CreateTextPopups();
     void SelectAllAndCopy();

@@ -316,19 +316,21 @@ bool frmMirel::SaveTextToFile(const QString& fileName) {
         return SaveAs();
     int errorNumber = 0;
     QString errorText;
-    bool saved = false;
-    {
-        BusyCursor busy;
-        saved = txtNotes->saveFile(fileName, &errorNumber, &errorText);
-    }
-    if (!saved) {
+    if (!WriteTextArea(fileName, &errorNumber, &errorText)) {
         const QString message = QStringLiteral("An error occurred while saving the file ") + fileName;
         WriteLog(message + QStringLiteral("  Err#") + QString::number(errorNumber) + QLatin1Char(' ') + errorText);
         m_dialogs.inform(message + CrLf + QStringLiteral("The file may be read only"));
         return false;
     }
-    WriteLog(QStringLiteral("Saving ") + fileName);
     m_session.TextModified = false;
+    return true;
+}
+
+bool frmMirel::WriteTextArea(const QString& fileName, int* errorNumber, QString* errorText) {
+    BusyCursor busy;
+    if (!txtNotes->saveFile(fileName, errorNumber, errorText))
+        return false;
+    WriteLog(QStringLiteral("Saving ") + fileName);
     return true;
 }
 
@@ -363,17 +365,11 @@ bool frmMirel::SaveAs() {
         return false;
     int errorNumber = 0;
     QString errorText;
-    bool saved = false;
-    {
-        BusyCursor busy;
-        saved = txtNotes->saveFile(chosen, &errorNumber, &errorText);
-    }
-    if (!saved) {
+    if (!WriteTextArea(chosen, &errorNumber, &errorText)) {
         m_dialogs.inform(QStringLiteral("An error occurred saving the file '") + chosen + QStringLiteral("'") + CrLf +
                          QLatin1Char('(') + QString::number(errorNumber) + QStringLiteral(") = ") + errorText);
         return false;
     }
-    WriteLog(QStringLiteral("Saving ") + chosen);
     m_session.glbPathname = DirectoryOf(chosen);
     m_session.glbFilename = chosen;
     if (!PathListShown())
