@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include "app/frmMirel.h"
-#include "ui/QtUserDialogs.h"
+#include "mainwindow/frmMirel.h"
+#include "mainwindow/QtUserDialogs.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -15,8 +15,6 @@ struct FormGeometry {
 
 enum class FormState { Normal = 0, Minimized = 1, Maximized = 2 };
 
-inline constexpr int TwipsPerPixel = 15;
-
 // The geometry a window takes from its section of the settings file. A stored size of 0
 // (or missing) gives three quarters of the screen when usePosition is set, else the
 // current size; any size under 100 twips gives three quarters of the screen. A stored

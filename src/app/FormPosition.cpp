@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/FormGeometry.h"
+#include "ui/LayoutGeometry.h"
 
 namespace mirel {
 

@@ -10,10 +10,5 @@ list(APPEND MIREL_CORE_SOURCES
   app/SessionState.cpp
 )
 list(APPEND MIREL_WIDGET_SOURCES
-  app/frmMirel.cpp
-  app/frmMirelBrowse.cpp
-  app/frmMirelLayout.cpp
-  app/frmMirelDocument.cpp
-  app/frmMirelFiles.cpp
   app/FormPosition.cpp
 )

@@ -4,6 +4,10 @@
 
 namespace mirel {
 
+// Positions and sizes are kept in twips, as the settings store them; 15 twips make a pixel
+// at the widget boundary.
+inline constexpr int TwipsPerPixel = 15;
+
 // The main window's panes, computed in twips from the three split positions: X between
 // the browser column and the text, Y1 and Y2 inside the column. Everything is relative to
 // the window's inner area (between the menu bar and the status bar).

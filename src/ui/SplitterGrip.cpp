@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "app/FormGeometry.h"
+#include "ui/LayoutGeometry.h"
 
 namespace mirel {
 

@@ -4,7 +4,6 @@ list(APPEND MIREL_CORE_SOURCES
   ui/ScriptedDialogs.cpp
 )
 list(APPEND MIREL_WIDGET_SOURCES
-  ui/QtUserDialogs.cpp
   ui/ListAdapters.cpp
   ui/StatusPanels.cpp
 )

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QMenu>
 
-#include "app/frmMirel.h"
+#include "mainwindow/frmMirel.h"
 #include "app/modConfig.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTreeWidget>
 
-#include "app/frmMirel.h"
+#include "mainwindow/frmMirel.h"
 #include "app/modConfig.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"

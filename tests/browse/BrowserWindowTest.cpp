@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "app/frmMirel.h"
+#include "mainwindow/frmMirel.h"
 #include "app/modConfig.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"

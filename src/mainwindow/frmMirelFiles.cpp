@@ -11,7 +11,7 @@
 
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
-#include "app/frmMirel.h"
+#include "mainwindow/frmMirel.h"
 #include "app/modConfig.h"
 #include "app/modLog.h"
 #include "browse/DirectoryList.h"

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/frmMirel.h"
+#include "mainwindow/frmMirel.h"
 #include "app/modConfig.h"
 #include "support/TestSupport.h"
 #include "ui/ScriptedDialogs.h"

@@ -1,4 +1,4 @@
-#include "ui/QtUserDialogs.h"
+#include "mainwindow/QtUserDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
-#include "app/FormGeometry.h"
+#include "ui/LayoutGeometry.h"
 #include "browse/frmBrowseFolders.h"
 #include "browse/frmSetupPathList.h"
 

@@ -12,7 +12,7 @@
 #include "app/FormGeometry.h"
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
-#include "app/frmMirel.h"
+#include "mainwindow/frmMirel.h"
 #include "app/modLog.h"
 #include "document/TextArea.h"
 #include "browse/BrowserLogic.h"

@@ -1,4 +1,4 @@
-#include "app/frmMirel.h"
+#include "mainwindow/frmMirel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "app/FormGeometry.h"
-#include "app/frmMirel.h"
+#include "mainwindow/frmMirel.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
 #include "document/TextArea.h"
