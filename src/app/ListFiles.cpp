@@ -14,8 +14,6 @@ namespace mirel {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
-
 QStringList SplitRow(const QString& row) {
     QStringList fields = row.split(RowFieldSeparator);
     if (fields.size() > MaxRowFields)
@@ -28,7 +26,7 @@ bool WriteBytes(const QString& fileName, const QByteArray& bytes, QString* error
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)
-        *error = QString::number(static_cast<int>(file.error())) + QStringLiteral(" = ") + file.errorString();
+        *error = FileErrorText(file);
     return false;
 }
 

@@ -37,4 +37,13 @@ QString WithoutTrailingSeparator(const QString& directory) {
     return directory;
 }
 
+QString WithTrailingSeparator(const QString& directory) {
+    if (directory.isEmpty())
+        return directory;
+    qsizetype end = directory.size();
+    while (end > 0 && directory.at(end - 1) == PathSeparator)
+        --end;
+    return directory.left(end) + PathSeparator;
+}
+
 }  // namespace mirel

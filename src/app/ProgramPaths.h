@@ -35,4 +35,9 @@ QString AppendToDirectory(const QString& directory, const QString& name);
 // The directory without its trailing separator, except for the root itself.
 QString WithoutTrailingSeparator(const QString& directory);
 
+// The directory ending with the separator exactly once: one is added when missing and a run
+// of them at the end becomes one ("/" stays "/"). An empty directory stays empty, because it
+// means "no directory" and must not turn into the root.
+QString WithTrailingSeparator(const QString& directory);
+
 }  // namespace mirel

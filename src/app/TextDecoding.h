@@ -6,6 +6,9 @@
 
 namespace mirel {
 
+// The line end the program writes into its own files and texts.
+inline const QString CrLf = QStringLiteral("\r\n");
+
 // Text of a small file of unknown encoding: UTF-8 when the bytes are valid UTF-8 (a
 // byte-order mark is dropped), otherwise one character per byte.
 QString DecodeText(const QByteArray& bytes);

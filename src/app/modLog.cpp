@@ -31,6 +31,14 @@ bool AppendLine(const QString& fileName, const QString& line) {
 
 }  // namespace
 
+QString ErrorText(int number, const QString& description) {
+    return QString::number(number) + QStringLiteral(" = ") + description;
+}
+
+QString FileErrorText(const QFileDevice& file) {
+    return ErrorText(static_cast<int>(file.error()), file.errorString());
+}
+
 QString LogUserName() {
     static const QString name = SystemUserName();
     return name;

@@ -2,7 +2,15 @@
 
 #include <QString>
 
+class QFileDevice;
+
 namespace mirel {
+
+// "<number> = <description>", the body of every error message and error log line.
+QString ErrorText(int number, const QString& description);
+
+// ErrorText of the last failure on the file: its error code and the library's error string.
+QString FileErrorText(const QFileDevice& file);
 
 // Lines whose level is above this are not written.
 inline constexpr int LogThreshold = 0;
