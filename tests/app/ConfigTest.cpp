@@ -48,7 +48,8 @@ TEST(IniNumberTest, ReadsTheLeadingNumber) {
 }
 
 TEST_F(ConfigTest, ProgramVersionHasThreeParts) {
-    EXPECT_EQ(ProgramVersion(), "1.0.0");
+    EXPECT_EQ(ProgramVersion(), QT_STRINGIFY(MIREL_VERSION_MAJOR) "." QT_STRINGIFY(MIREL_VERSION_MINOR) "."
+                                QT_STRINGIFY(MIREL_VERSION_PATCH));
 }
 
 TEST_F(ConfigTest, RestoredGeometryFollowsTheStoredValues) {
@@ -103,7 +104,7 @@ TEST_F(ConfigTest, AMaximisedWindowKeepsItsLastNormalGeometry) {
 
 TEST_F(ConfigTest, CreateDefaultIniWritesTheDefaultsInOrder) {
     CreateDefaultIni(path("mirel.ini"));
-    const QByteArray expected = "[general]\ntitle=MIREL\nversion=1.0.0\n"
+    const QByteArray expected = "[general]\ntitle=MIREL\nversion=" + ProgramVersion().toUtf8() + "\n"
                                 "[TextEditor]\nFilePatternList=" + path("pattern.lis").toUtf8() +
                                 "\nFileXtnList=" + path("myXTN.txt").toUtf8() +
                                 "\n[Screen]\nHorzSplit=3420\nVertSplit=2970\nBackColor=16777215\nFont=System\n"

@@ -65,7 +65,7 @@ TEST_F(frmMirelTest, SecondStartChangesNoDataFile) {
     const QMap<QString, QByteArray> before = DataFiles();
     Start();
     EXPECT_EQ(DataFiles(), before);
-    EXPECT_TRUE(logMessages().contains("Reading Version number from INI file : '1.0.0'"));
+    EXPECT_TRUE(logMessages().contains("Reading Version number from INI file : '" + ProgramVersion() + "'"));
 }
 
 TEST_F(frmMirelTest, ExitStoresGeometryAndSession) {
@@ -100,19 +100,21 @@ TEST_F(frmMirelTest, SettingsWithoutTitleOrWithAnOldVersionAreUpdated) {
     auto window = Start();
     EXPECT_TRUE(logMessages().contains("Setup - updating existing INI file"));
     EXPECT_EQ(ReadIni(path("mirel.ini"), "general", "title"), "mirel");
-    EXPECT_EQ(ReadIni(path("mirel.ini"), "general", "version"), "1.0.0");
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "general", "version"), ProgramVersion());
     EXPECT_TRUE(window->session().ReadOnlyMode);
     EXPECT_TRUE(QFileInfo::exists(path("System Files.pth")));  // no path list yet, so the defaults come
 
     QFile::remove(path("mirel.log"));
     WriteIni("general", "version", "0.9", path("mirel.ini"));
     Start();
-    EXPECT_TRUE(logMessages().contains("New version installed - 1.0.0 replacing old version - ' 0.9 '"));
-    EXPECT_EQ(ReadIni(path("mirel.ini"), "general", "version"), "1.0.0");
+    EXPECT_TRUE(
+        logMessages().contains("New version installed - " + ProgramVersion() + " replacing old version - ' 0.9 '"));
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "general", "version"), ProgramVersion());
 }
 
 TEST_F(frmMirelTest, StoredListNamesAndWidthAreUsed) {
-    WriteBytes(path("mirel.ini"), "[general]\ntitle=MIREL\nversion=1.0.0\n[TextEditor]\nFileXtnList=/x/ext.txt\n"
+    WriteBytes(path("mirel.ini"), "[general]\ntitle=MIREL\nversion=" + ProgramVersion().toUtf8() +
+                                  "\n[TextEditor]\nFileXtnList=/x/ext.txt\n"
                                   "FilePatternList=/x/pat.lis\n[AutoContents]\nContentsLineChangeWidth=12\n");
     WriteBytes(path("mine.pth"), "/\r\n");
     auto window = Start();
