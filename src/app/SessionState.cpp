@@ -13,4 +13,12 @@ qint16 SettingInt16(const QString& value) {
     return static_cast<qint16>(*number);
 }
 
+QString ReadSetting(const SessionState& session, const QString& section, const QString& key) {
+    return ReadIni(session.IniFileName, section, key);
+}
+
+void WriteSetting(const SessionState& session, const QString& section, const QString& key, const QString& value) {
+    WriteIni(section, key, value, session.IniFileName);
+}
+
 }  // namespace mirel

@@ -30,6 +30,11 @@ struct SessionState {
     bool SearchDialogOpen = false;
 };
 
+// The session's settings file, read and written through the settings store; a missing
+// key reads as "".
+QString ReadSetting(const SessionState& session, const QString& section, const QString& key);
+void WriteSetting(const SessionState& session, const QString& section, const QString& key, const QString& value);
+
 // A stored setting that a control does not accept; it ends the restoring of the settings.
 struct SettingRejected {
     int number;

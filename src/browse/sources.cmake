@@ -12,6 +12,8 @@ list(APPEND MIREL_CORE_SOURCES
 list(APPEND MIREL_WIDGET_SOURCES
   browse/frmBrowseFolders.cpp
   browse/frmSetupPathList.cpp
+  browse/BrowserPane.cpp
+  browse/FileCommands.cpp
 )
 list(APPEND MIREL_CORE_SOURCES
   browse/modMyFileUtils.cpp

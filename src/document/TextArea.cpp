@@ -12,8 +12,9 @@
 #include <QTextLayout>
 #include <QUrl>
 #include <algorithm>
+#include <limits>
 
-#include "document/ByteEncoding.h"
+#include "app/ByteEncoding.h"
 #include "document/DocumentFile.h"
 #include "document/PlainEditor.h"
 #include "document/RichEditor.h"
@@ -454,6 +455,20 @@ int TextArea::lineFromPosition(qint64 position) const {
     const qint64 dy = plain->sci(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position) -
                       plain->sci(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, lineStart);
     return static_cast<int>(display + (height > 0 ? dy / height : 0));
+}
+
+qint64 TextArea::positionFromLine(qint64 line) const {
+    if (line < 0)
+        return 0;
+    if (d->richShown) {
+        const int number = static_cast<int>(std::min<qint64>(line, std::numeric_limits<int>::max()));
+        const QTextBlock block = d->rich->document()->findBlockByNumber(number);
+        return block.isValid() ? block.position() : length();
+    }
+    const qint64 lines = d->plain->sci(QsciScintillaBase::SCI_GETLINECOUNT);
+    if (line >= lines)
+        return length();
+    return d->plain->sci(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
 }
 
 QString TextArea::characterAt(qint64 position) const {

@@ -54,6 +54,9 @@ public:
 
     // 0-based line of a buffer position, following the area's own line breaking.
     int lineFromPosition(qint64 position) const;
+    // Buffer position where the 0-based line of the text starts (its line breaks, not the
+    // wrapping); the end of the text past the last line.
+    qint64 positionFromLine(qint64 line) const;
     // The character that starts at the buffer position; "" at or past the end.
     QString characterAt(qint64 position) const;
 

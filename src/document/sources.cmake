@@ -1,6 +1,5 @@
 list(APPEND MIREL_CORE_SOURCES document/RtfCodec.cpp)
 list(APPEND MIREL_CORE_SOURCES
-  document/ByteEncoding.cpp
   document/DocumentFile.cpp
 )
 list(APPEND MIREL_WIDGET_SOURCES
@@ -8,5 +7,7 @@ list(APPEND MIREL_WIDGET_SOURCES
   document/PlainEditor.cpp
   document/RichEditor.cpp
   document/TextArea.cpp
+  document/DocumentCommands.cpp
+  document/EditCommands.cpp
 )
 list(APPEND MIREL_CORE_SOURCES document/DocumentLogic.cpp)

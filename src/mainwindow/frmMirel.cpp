@@ -3,32 +3,26 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QSlider>
-#include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include "app/DefaultFiles.h"
-#include "app/FormGeometry.h"
 #include "app/FormPosition.h"
-#include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
+#include "app/TextDecoding.h"
 #include "app/modConfig.h"
 #include "app/modLog.h"
-#include "browse/BrowserLogic.h"
-#include "browse/DirectoryList.h"
-#include "browse/FileListBox.h"
-#include "browse/PathLists.h"
+#include "browse/BrowserPane.h"
+#include "browse/FileCommands.h"
+#include "document/DocumentCommands.h"
+#include "document/EditCommands.h"
 #include "document/TextArea.h"
-#include "ui/ListAdapters.h"
+#include "mainwindow/MenuLayout.h"
+#include "search/modFiles.h"
+#include "ui/Commands.h"
 #include "ui/QtLauncher.h"
 #include "ui/SplitterGrip.h"
 #include "ui/StatusPanels.h"
@@ -47,17 +41,18 @@ frmMirel::frmMirel(const QString& programDirectory, const QString& baseName, Use
     setObjectName(QStringLiteral("frmMirel"));
     setWindowTitle(MainCaption);
     setMinimumWidth(MinimumWindowWidthTwips / TwipsPerPixel);
+    m_ownLauncher = std::make_unique<QtLauncher>();
+    m_launcher = m_ownLauncher.get();
     m_inner = new QWidget(this);
     setCentralWidget(m_inner);
     m_status = new StatusPanels(this);
     setStatusBar(m_status);
-    CreateBrowserColumn();
     CreateToolbar();
-    CreateTextArea();
+    txtNotes = new TextArea(m_inner);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
     CreateSplitters();
+    CreateCommandSets();
     CreateMenus();
-    m_ownLauncher = std::make_unique<QtLauncher>();
-    m_launcher = m_ownLauncher.get();
 }
 
 frmMirel::~frmMirel() = default;
@@ -65,79 +60,24 @@ frmMirel::~frmMirel() = default;
 // ---------------------------------------------------------------------------------------
 // Building the window.
 
-void frmMirel::CreateBrowserColumn() {
-    cmbBrowse = new QComboBox(m_inner);
-    cmbBrowse->setObjectName(QStringLiteral("cmbBrowse"));
-    drvAllDrives = new QComboBox(m_inner);
-    drvAllDrives->setObjectName(QStringLiteral("drvAllDrives"));
-    dirAllPath = new DirectoryList(m_inner);
-    dirAllPath->setObjectName(QStringLiteral("dirAllPath"));
-    lstPath = new QTreeWidget(m_inner);
-    lstPath->setObjectName(QStringLiteral("lstPath"));
-    lstPath->setHeaderHidden(true);
-    lstPath->setRootIsDecorated(false);
-    lstPath->hide();
-    Label2 = new QLabel(QStringLiteral("Pattern"), m_inner);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setToolTip(QStringLiteral("Click to show all file types ( *.* )"));
-    Label2->setCursor(Qt::PointingHandCursor);
-    Label2->installEventFilter(this);
-    cmbFilePattern = new QComboBox(m_inner);
-    cmbFilePattern->setObjectName(QStringLiteral("cmbFilePattern"));
-    cmbFilePattern->setEditable(true);
-    cmbFilePattern->setInsertPolicy(QComboBox::NoInsert);
-    lstXTN = new QListWidget(m_inner);
-    lstXTN->setObjectName(QStringLiteral("lstXTN"));
-    lstXTN->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstXTN->setToolTip(QStringLiteral("Hold CTRL key to select multiple File Extensions"));
-    lstXTN->setContextMenuPolicy(Qt::CustomContextMenu);
-    File1 = new FileListBox(m_inner);
-    File1->setObjectName(QStringLiteral("File1"));
-
-    connect(drvAllDrives, &QComboBox::activated, this, &frmMirel::drvAllDrives_Change);
-    connect(dirAllPath, &DirectoryList::directoryClicked, this, &frmMirel::dirAllPath_Click);
-    connect(cmbBrowse, &QComboBox::activated, this, &frmMirel::cmbBrowse_Click);
-    connect(lstPath, &QTreeWidget::itemClicked, this, &frmMirel::lstPath_Click);
-    connect(lstPath, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (current && lstPath->hasFocus())
-            lstPath_Click();  // the arrow keys browse the path list
-    });
-    connect(cmbFilePattern, &QComboBox::currentTextChanged, this, &frmMirel::cmbFilePattern_Change);
-    connect(lstXTN, &QListWidget::itemClicked, this, &frmMirel::lstXTN_Click);
-    connect(lstXTN, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { mnuPopUpXtn->popup(lstXTN->viewport()->mapToGlobal(at)); });
-    connect(File1, &FileListBox::fileClicked, this, &frmMirel::File1_Click);
-}
-
 void frmMirel::CreateToolbar() {
     frameToolbar = new QFrame(m_inner);
     frameToolbar->setObjectName(QStringLiteral("frameToolbar"));
-    const struct {
-        const char* theme;
-        QStyle::StandardPixmap fallback;
-        const char* tip;
-    } buttons[] = {
-        {"document-save", QStyle::SP_DialogSaveButton, "Save (Ctrl+S)"},
-        {"edit-find", QStyle::SP_FileDialogContentsView, "Find"},
-        {"document-print", QStyle::SP_FileDialogDetailedView, "Print"},
-        {"document-new", QStyle::SP_FileIcon, "New blank file"},
-        {"edit-cut", QStyle::SP_ArrowLeft, "Cut"},
-        {"edit-copy", QStyle::SP_FileLinkIcon, "Copy"},
-        {"edit-paste", QStyle::SP_ArrowRight, "Paste"},
-        {"document-open", QStyle::SP_DirOpenIcon, "Open with its application"},
-    };
     int left = 2;
-    for (const auto& [theme, fallback, tip] : buttons) {
+    for (const ToolbarEntry& entry : ToolbarLayout()) {
         auto* button = new QToolButton(frameToolbar);
-        button->setObjectName(QStringLiteral("cmdToolbar%1").arg(cmdToolbar.size()));
-        button->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), style()->standardIcon(fallback)));
-        button->setToolTip(QString::fromLatin1(tip));
+        button->setObjectName(QString::fromLatin1(entry.objectName));
+        button->setIcon(QIcon::fromTheme(QString::fromLatin1(entry.iconTheme), style()->standardIcon(entry.fallbackIcon)));
+        button->setToolTip(QString::fromLatin1(entry.toolTip));
         button->setAutoRaise(true);
         button->setGeometry(left, 2, 26, 26);
-        button->setEnabled(false);  // each is enabled when its command is there
+        button->setEnabled(false);  // each is enabled by the command set that answers it
         left += 28;
-        cmdToolbar << button;
     }
+}
+
+QAbstractButton* frmMirel::toolbarButton(const QString& name) {
+    return frameToolbar->findChild<QToolButton*>(name, Qt::FindDirectChildrenOnly);
 }
 
 void frmMirel::CreateSplitters() {
@@ -167,80 +107,72 @@ void frmMirel::CreateSplitters() {
     connect(imgVert2, &SplitterGrip::released, this, [this](int y2) { SizeControlsVert2(y2); });
 }
 
+// Each subsystem's share of the window, and the events that run between them.
+void frmMirel::CreateCommandSets() {
+    m_browser = new BrowserPane(*this, m_inner);
+    m_files = new FileCommands(*this, *m_browser);
+    m_document = new DocumentCommands(*this, frameToolbar);
+    m_edit = new EditCommands(*this);
+
+    connect(m_browser, &BrowserPane::fileChosen, m_document, &DocumentCommands::ShowFile);
+    connect(m_browser, &BrowserPane::fileListRightClicked, m_files, &FileCommands::ShowFilePopup);
+    connect(m_browser, &BrowserPane::fileListDoubleClicked, m_files, &FileCommands::mnuFileOpen_Click);
+    connect(m_browser, &BrowserPane::columnShownAgain, this, [this] { m_split.x = DefaultSplitX; });
+    connect(m_document, &DocumentCommands::savedAs, m_browser, &BrowserPane::ShowSavedFile);
+}
+
 void frmMirel::CreateMenus() {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
-    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
-    mnuFileExit->setShortcut(QKeySequence::Quit);
-    connect(mnuFileExit, &QAction::triggered, this, &frmMirel::mnuFileExit_Click);
-    CreateViewMenu();
-    CreateDocumentMenus();
-    CreateFileMenus();
-    CreateExtensionPopup();
+    NewCommand(this, "mnuFileExit", QStringLiteral("E&xit"), &frmMirel::mnuFileExit_Click)
+        ->setShortcut(QKeySequence::Quit);
+    for (const QString& missing : BuildMenuBar(menuBar(), *this))
+        qWarning("The menu table names %s, which no command set provides", qPrintable(missing));
 }
 
-void frmMirel::CreateViewMenu() {
-    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    const auto toggle = [this](const char* name, const QString& text, void (frmMirel::*handler)()) {
-        QAction* action = mnuView->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setCheckable(true);
-        action->setChecked(true);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    mnuViewPathAndFile = toggle("mnuViewPathAndFile", QStringLiteral("Display Pathlist and FileList Window"),
-                                &frmMirel::mnuViewPathAndFile_Click);
-    mnuViewXtnList = toggle("mnuViewXtnList", QStringLiteral("File Extension List"), &frmMirel::mnuViewXtnList_Click);
-    mnuViewXtnCombo = toggle("mnuViewXtnCombo", QStringLiteral("File Pattern Combo"), &frmMirel::mnuViewXtnCombo_Click);
-    mnuView->addSeparator();
-    mnuViewXtnAllFiles = mnuView->addAction(QStringLiteral("Show &All Files ( *.* )"));
-    mnuViewXtnAllFiles->setObjectName(QStringLiteral("mnuViewXtnAllFiles"));
-    connect(mnuViewXtnAllFiles, &QAction::triggered, this, &frmMirel::ShowAllFiles);
-}
+// ---------------------------------------------------------------------------------------
+// What the command sets ask of the window.
 
-void frmMirel::CreateExtensionPopup() {
-    mnuPopUpXtn = new QMenu(this);
-    mnuPopUpXtn->setObjectName(QStringLiteral("mnuPopUpXtn"));
-    const auto item = [this](const char* name, const QString& text, void (frmMirel::*handler)()) {
-        QAction* action = mnuPopUpXtn->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, handler);
-    };
-    item("mnuPopUpXtnAdd", QStringLiteral("Add XTN to List"), &frmMirel::mnuPopUpXtnAdd_Click);
-    item("mnuPopUpXtnDelete", QStringLiteral("Remove Xtn from List"), &frmMirel::mnuPopUpXtnDelete_Click);
-    item("mnuPopUpXtnHide", QStringLiteral("Hide this box"), &frmMirel::mnuPopUpXtnHide_Click);
-}
+bool frmMirel::SaveIfModified() { return m_document->SaveIfModified(); }
 
-QString frmMirel::ReadSetting(const char* section, const char* key) const {
-    return ReadIni(m_session.IniFileName, QString::fromLatin1(section), QString::fromLatin1(key));
-}
+void frmMirel::UpdateStatusBar() { m_browser->UpdateStatusBar(); }
 
-void frmMirel::WriteSetting(const char* section, const char* key, const QString& value) {
-    WriteIni(QString::fromLatin1(section), QString::fromLatin1(key), value, m_session.IniFileName);
+void frmMirel::DisplayOutputResults(const QString& text) { txtNotes->setText(text); }
+
+bool frmMirel::OpenFileByPath(const QString& fileName, qint64 line) {
+    m_session.TextAreaClicked = false;
+    m_session.FindEnd = 0;
+    const QString absolute = QFileInfo(fileName).absoluteFilePath();
+    if (!m_browser->RevealFile(absolute)) {
+        WriteLog(QStringLiteral("Power Search Results: user doubleclicked on a file reference, but I Cant find ") +
+                 FileNameOf(absolute) + QStringLiteral(" in ") + DirectoryOf(absolute));
+        return false;
+    }
+    m_browser->ShowSelectedFile();
+    if (!m_session.glbFilename.isEmpty())
+        m_document->GoToLine(line);
+    raise();
+    activateWindow();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
 // Start-up. Each step keeps its place in this order; later features add theirs in between.
 
 void frmMirel::Form_Load() {
-    ComputeSessionFileNames();           // 1. settings and scratch file names
-    EmptyTextArea();                     // 2.
-    StartUpCheck();                      // 3. create or update the settings file
-                                         // 4. pop-up menus
-    SetAutoSaveFromSettings();           // 5.
-    ReadListFileNames();                 // 6. extension and pattern list files
-    ApplyReadOnlyMode();                 // 7.
-    LoadExtensionAndPatternLists();      // 8.
-    CreateDefaultFilesWhenNoPathList();  // 9.
-    ShowBrowserControls();               // 10.
-    FillPathListChoice();                // 11.
-    StartMirelWithSettings();            // 12.
-    QCoreApplication::processEvents();   // 13.
-    OpenCommandLineFile();               // 14.
-    ReadContentsLineChangeWidth();       // 15.
+    ComputeSessionFileNames();                // 1. settings and scratch file names
+    EmptyTextArea();                          // 2.
+    StartUpCheck();                           // 3. create or update the settings file
+                                              // 4. pop-up menus
+    m_document->SetAutoSaveFromSettings();    // 5.
+    ReadListFileNames();                      // 6. extension and pattern list files
+    m_document->ApplyReadOnlyMode();          // 7.
+    m_browser->LoadExtensionAndPatternLists();  // 8.
+    CreateDefaultFilesWhenNoPathList();       // 9.
+    m_browser->ShowBrowserControls();         // 10.
+    m_browser->FillPathListChoice();          // 11.
+    StartMirelWithSettings();                 // 12.
+    QCoreApplication::processEvents();        // 13.
+    OpenCommandLineFile();                    // 14.
+    ReadContentsLineChangeWidth();            // 15.
 }
 
 void frmMirel::ComputeSessionFileNames() {
@@ -253,14 +185,9 @@ void frmMirel::EmptyTextArea() {
     m_session.TextModified = false;
 }
 
-void frmMirel::SetAutoSaveFromSettings() {
-    if (IniInteger(ReadSetting("TextEditor", "AutoSave")).value_or(0) == 1)
-        AutoSaveToggle();
-}
-
 void frmMirel::StartUpCheck() {
     WriteLog(QStringLiteral("Setup - performing StartUp Check"));
-    const QString title = ReadSetting("general", "title");
+    const QString title = ReadSetting(m_session, QStringLiteral("general"), QStringLiteral("title"));
     WriteLog(QStringLiteral("Reading Title from INI file : '") + title + QLatin1Char('\''));
     if (title.isEmpty()) {
         if (!QFileInfo::exists(m_session.IniFileName)) {
@@ -272,7 +199,7 @@ void frmMirel::StartUpCheck() {
         }
         return;
     }
-    const QString version = ReadSetting("general", "version");
+    const QString version = ReadSetting(m_session, QStringLiteral("general"), QStringLiteral("version"));
     WriteLog(QStringLiteral("Reading Version number from INI file : '") + version + QLatin1Char('\''));
     if (version != ProgramVersion()) {
         WriteLog(QStringLiteral("New version installed - ") + ProgramVersion() +
@@ -282,62 +209,23 @@ void frmMirel::StartUpCheck() {
 }
 
 void frmMirel::WriteTitleAndVersion() {
-    WriteSetting("general", "title", ProgramPaths::baseName());
-    WriteSetting("general", "version", ProgramVersion());
+    WriteSetting(m_session, QStringLiteral("general"), QStringLiteral("title"), ProgramPaths::baseName());
+    WriteSetting(m_session, QStringLiteral("general"), QStringLiteral("version"), ProgramVersion());
 }
 
 void frmMirel::ReadListFileNames() {
-    m_session.glbXTNList = ReadSetting("TextEditor", "FileXtnList");
+    m_session.glbXTNList = ReadSetting(m_session, QStringLiteral("TextEditor"), QStringLiteral("FileXtnList"));
     if (m_session.glbXTNList.isEmpty())
         m_session.glbXTNList = DefaultExtensionListFile();
-    m_session.PatternListFile = ReadSetting("TextEditor", "FilePatternList");
+    m_session.PatternListFile = ReadSetting(m_session, QStringLiteral("TextEditor"), QStringLiteral("FilePatternList"));
     if (m_session.PatternListFile.isEmpty())
         m_session.PatternListFile = DefaultPatternListFile();
-}
-
-void frmMirel::ApplyReadOnlyMode() {
-    m_session.ReadOnlyMode = IniInteger(ReadSetting("TextEditor", "ReadOnly")).value_or(1) != 0;
-    cmdToolbar[0]->setEnabled(!m_session.ReadOnlyMode);
-    chkAutoSave->setVisible(!m_session.ReadOnlyMode);
-}
-
-void frmMirel::LoadExtensionAndPatternLists() {
-    if (QFileInfo::exists(m_session.glbXTNList)) {
-        ListWidgetList extensions(lstXTN);
-        LoadFileToListBox(extensions, m_session.glbXTNList, 0);
-    }
-    if (QFileInfo::exists(m_session.PatternListFile)) {
-        ComboBoxList patterns(cmbFilePattern);
-        LoadFileToListBox(patterns, m_session.PatternListFile, 0);
-    }
-    cmbFilePattern->setEditText(QStringLiteral("*.*"));
 }
 
 void frmMirel::CreateDefaultFilesWhenNoPathList() {
     const QDir dataDirectory(ProgramPaths::dataDirectory());
     if (dataDirectory.entryList({QStringLiteral("*.pth")}, QDir::Files).isEmpty())
         CreateDefaultFiles(m_session.glbXTNList);
-}
-
-void frmMirel::ShowBrowserControls() {
-    for (QWidget* control : {static_cast<QWidget*>(File1), static_cast<QWidget*>(Label2),
-                             static_cast<QWidget*>(cmbFilePattern), static_cast<QWidget*>(lstXTN)})
-        control->show();
-}
-
-void frmMirel::FillPathListChoice() {
-    ComboBoxList choices(cmbBrowse);
-    FillPathListCombo(choices);
-    drvAllDrives->clear();
-    drvAllDrives->addItems(MountedVolumes());
-    // Until a directory is chosen the lists show the user's home folder.
-    dirAllPath->setPath(QDir::homePath());
-    m_session.glbPathname = dirAllPath->path();
-    File1->setPattern(cmbFilePattern->currentText());
-    File1->setPath(m_session.glbPathname);
-    cmbBrowse->setCurrentIndex(0);
-    cmbBrowse_Click();
-    UpdateStatusBar();
 }
 
 void frmMirel::OpenCommandLineFile() {
@@ -347,13 +235,15 @@ void frmMirel::OpenCommandLineFile() {
         OpenFileByPath(m_commandLine);
         return;
     }
-    WriteLog(QStringLiteral("An invalid filename was passed on the command line to this program :\r\n") +
+    WriteLog(QStringLiteral("An invalid filename was passed on the command line to this program :") + CrLf +
              m_commandLine);
     m_dialogs.beep();
 }
 
 void frmMirel::ReadContentsLineChangeWidth() {
-    const int width = IniInteger(ReadSetting("AutoContents", "ContentsLineChangeWidth")).value_or(0);
+    const int width =
+        IniInteger(ReadSetting(m_session, QStringLiteral("AutoContents"), QStringLiteral("ContentsLineChangeWidth")))
+            .value_or(0);
     m_session.ContentsLineChangeWidth = width == 0 ? 8 : width;
 }
 
@@ -363,15 +253,14 @@ void frmMirel::StartMirelWithSettings() {
     try {
         RestoreFormPosition(this, m_session.IniFileName, true);  // 1.
         RestoreSplitters();                                      // 2.
-        RestoreTextAreaFont();                                   // 3.
-        RestorePathList();                                       // 4.
+        m_document->RestoreTextAreaFont();                       // 3.
+        m_browser->RestorePathList();                            // 4.
         m_session.RestoringSession = true;                       // 5.
-        mnuPopupPathView->setChecked(!PathListShown());
-        RestoreShowAsciiChar();                                  // 6.
-        RestoreWordWrap();                                       // 7.
-        RestoreLastDirectory();                                  // 8.
+        m_document->RestoreShowAsciiChar();                      // 6.
+        m_edit->RestoreWordWrap();                               // 7.
+        m_browser->RestoreLastDirectory();                       // 8.
                                                                  // 9. font choice list
-        RestoreFontSettings();                                   // 10.
+        m_document->RestoreFontSettings();                       // 10.
                                                                  // 11-12. font preset, contents pane
         m_session.RestoringSession = true;                       // 13.
         Form_Resize();
@@ -379,93 +268,24 @@ void frmMirel::StartMirelWithSettings() {
     } catch (const SettingRejected& error) {
         m_session.RestoringSession = false;
         WriteLog(QStringLiteral("There was an error reading the settings for Mirel. Err#") +
-                 QString::number(error.number) + QStringLiteral(" = ") + error.description);
+                 ErrorText(error.number, error.description));
         QApplication::restoreOverrideCursor();
     }
 }
 
 void frmMirel::RestoreSplitters() {
-    if (const QString x = ReadSetting("Screen", "HorzSplit"); !x.isEmpty())
+    const QString screen = QStringLiteral("Screen");
+    if (const QString x = ReadSetting(m_session, screen, QStringLiteral("HorzSplit")); !x.isEmpty())
         m_split.x = SettingInt16(x);
-    if (const QString y1 = ReadSetting("Screen", "VertSplit"); !y1.isEmpty())
+    if (const QString y1 = ReadSetting(m_session, screen, QStringLiteral("VertSplit")); !y1.isEmpty())
         m_split.y1 = SettingInt16(y1);
-    if (const QString y2 = ReadSetting("Screen", "LowerVertSplit"); !y2.isEmpty())
+    if (const QString y2 = ReadSetting(m_session, screen, QStringLiteral("LowerVertSplit")); !y2.isEmpty())
         m_split.y2 = std::max<int>(SettingInt16(y2), m_split.y1 + 1000);
     const int innerHeight = m_inner->height() * TwipsPerPixel;
     if (m_split.y1 > innerHeight - 2000)
         m_split.y1 = innerHeight - 2000;
     if (m_split.y2 < m_split.y1 + 1000)
         m_split.y2 = m_split.y1 + 1000;
-}
-
-// A stored colour: red in the low byte.
-static QColor StoredColor(const QString& value) {
-    const qint64 rgb = static_cast<qint64>(IniNumber(value));
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-static QString ColorForSettings(const QColor& color) {
-    return QString::number(color.red() | (color.green() << 8) | (color.blue() << 16));
-}
-
-void frmMirel::RestoreTextAreaFont() {
-    if (const QString name = ReadSetting("Screen", "fontName"); !name.isEmpty())
-        txtNotes->setFontName(name);
-    if (const QString size = ReadSetting("Screen", "fontSize"); !size.isEmpty()) {
-        const qint16 points = SettingInt16(size);
-        if (points < Slider1->minimum() || points > Slider1->maximum())
-            throw SettingRejected{380, QStringLiteral("Invalid property value")};
-        Slider1->setValue(points);
-        Slider1_Change(points);
-    }
-    if (const QString color = ReadSetting("Screen", "backcolour"); !color.isEmpty())
-        txtNotes->setBackColor(StoredColor(color));
-}
-
-void frmMirel::RestoreShowAsciiChar() {
-    m_session.ShowAsciiChar = ReadSetting("display", "showASCIIchar") == QLatin1String("1");
-    mnuOptShowHexChar->setChecked(m_session.ShowAsciiChar);
-}
-
-void frmMirel::RestoreWordWrap() {
-    m_session.RestoringSession = false;
-    const bool wrap = ReadSetting("text", "wordwrap") == QLatin1String("1");
-    m_session.RestoringSession = true;
-    mnuEditWrap->setChecked(wrap);
-    txtNotes->setWordWrap(wrap);
-    m_session.RestoringSession = false;
-}
-
-void frmMirel::RestoreFontSettings() {
-    if (const QString color = ReadSetting("font", "backcolor"); !color.isEmpty())
-        txtNotes->setBackColor(StoredColor(color));
-    if (const QString size = ReadSetting("font", "size"); !size.isEmpty() && IniNumber(size) > 0)
-        txtNotes->setFontSize(IniNumber(size));
-}
-
-void frmMirel::StoreTextAreaFont() {
-    WriteSetting("Screen", "fontName", txtNotes->fontName());
-    WriteSetting("Screen", "fontSize", QString::number(txtNotes->fontSize()));
-}
-
-void frmMirel::RestoreLastDirectory() {
-    const QString stored = WithoutTrailingSeparator(ReadSetting("last_session", "glbPathName"));
-    if (stored.isEmpty() || !QFileInfo(stored).isDir())
-        return;  // the lists keep the directory they show
-    if (PathListShown()) {
-        TreeWidgetListView paths(lstPath, false);
-        const int item = FindListViewItem(AppendToDirectory(stored, QString()), paths);
-        lstPath->setCurrentItem(lstPath->topLevelItem(item - 1));
-        lstPath_Click();
-    } else {
-        dirAllPath->setPath(stored);
-        m_session.glbPathname = dirAllPath->path();
-    }
-    File1->setEnabled(true);
-    m_session.glbFilename.clear();
-    File1->setPattern(cmbFilePattern->currentText());
-    File1->setPath(m_session.glbPathname);
-    UpdateStatusBar();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -480,20 +300,18 @@ void frmMirel::EndMirel() {
     if (m_ending)
         return;
     m_ending = true;
-    WriteSetting("Screen", "HorzSplit", QString::number(m_split.x));  // 1.
-    WriteSetting("Screen", "VertSplit", QString::number(m_split.y1));
-    WriteSetting("Screen", "LowerVertSplit", QString::number(m_split.y2));
-    StoreTextAreaFont();                                                 // 2.
-    WriteSetting("last_session", "glbFilename", m_session.glbFilename);  // 3.
-    WriteSetting("last_session", "glbPathname", m_session.glbPathname);
-    WriteSetting("last_session", "PathListName", PathListShown() ? cmbBrowse->currentText() : QString());  // 4.
-    SaveFormPosition(this, m_session.IniFileName);                       // 5.
-    WriteSetting("font", "bold", txtNotes->fontBold() ? QStringLiteral("-1") : QStringLiteral("0"));  // 6.
-    WriteSetting("font", "italic", txtNotes->fontItalic() ? QStringLiteral("-1") : QStringLiteral("0"));
-    WriteSetting("font", "name", txtNotes->fontName());
-    WriteSetting("font", "size", QString::number(txtNotes->fontSize()));
-    WriteSetting("font", "backcolor", ColorForSettings(txtNotes->backColor()));
-    close();                                                             // 7.
+    const QString screen = QStringLiteral("Screen");
+    WriteSetting(m_session, screen, QStringLiteral("HorzSplit"), QString::number(m_split.x));  // 1.
+    WriteSetting(m_session, screen, QStringLiteral("VertSplit"), QString::number(m_split.y1));
+    WriteSetting(m_session, screen, QStringLiteral("LowerVertSplit"), QString::number(m_split.y2));
+    m_document->StoreTextAreaFont();  // 2.
+    const QString lastSession = QStringLiteral("last_session");
+    WriteSetting(m_session, lastSession, QStringLiteral("glbFilename"), m_session.glbFilename);  // 3.
+    WriteSetting(m_session, lastSession, QStringLiteral("glbPathname"), m_session.glbPathname);
+    m_browser->StorePathListName();                          // 4.
+    SaveFormPosition(this, m_session.IniFileName);           // 5.
+    m_document->StoreFontSettings();                         // 6.
+    close();                                                 // 7.
     QCoreApplication::quit();
 }
 

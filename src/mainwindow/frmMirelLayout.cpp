@@ -1,36 +1,16 @@
 // The main window's panes: the three splitters and what follows a resize.
 
-#include <QComboBox>
 #include <QFrame>
-#include <QLabel>
 #include <QLayout>
-#include <QListWidget>
 #include <QResizeEvent>
-#include <QTreeWidget>
 
-#include "app/FormGeometry.h"
-#include "mainwindow/frmMirel.h"
-#include "browse/DirectoryList.h"
-#include "browse/FileListBox.h"
+#include "browse/BrowserPane.h"
 #include "document/TextArea.h"
+#include "mainwindow/frmMirel.h"
+#include "ui/ControlPlacement.h"
 #include "ui/SplitterGrip.h"
 
 namespace mirel {
-
-namespace {
-
-QRect ToPixels(const QRect& twips) {
-    return QRect(twips.left() / TwipsPerPixel, twips.top() / TwipsPerPixel, twips.width() / TwipsPerPixel,
-                 twips.height() / TwipsPerPixel);
-}
-
-void Place(QWidget* widget, const QRect& twips, bool shown) {
-    widget->setVisible(shown);
-    if (shown)
-        widget->setGeometry(ToPixels(twips));
-}
-
-}  // namespace
 
 LayoutInput frmMirel::CurrentLayoutInput() const {
     LayoutInput input = m_split;
@@ -38,14 +18,9 @@ LayoutInput frmMirel::CurrentLayoutInput() const {
         layout()->activate();  // the inner area's size is only known once the window's layout has run
     input.width = m_inner->width() * TwipsPerPixel;
     input.height = m_inner->height() * TwipsPerPixel;
-    input.browserShown = mnuViewPathAndFile->isChecked();
-    input.pathListShown = PathListShown();
-    input.patternShown = mnuViewXtnCombo->isChecked();
-    input.extensionsShown = mnuViewXtnList->isChecked();
+    m_browser->FillLayoutInput(input);
     input.contentsShown = false;
-    input.comboHeight = cmbBrowse->sizeHint().height() * TwipsPerPixel;
     input.toolbarHeight = 30 * TwipsPerPixel;
-    input.labelWidth = (Label2->sizeHint().width() + 8) * TwipsPerPixel;
     return input;
 }
 
@@ -53,19 +28,12 @@ void frmMirel::ApplyLayout() {
     const LayoutInput in = CurrentLayoutInput();
     const LayoutRects r = ComputeLayout(in);
     const bool browser = in.browserShown;
-    Place(cmbBrowse, r.cmbBrowse, browser);
-    Place(drvAllDrives, r.drvAllDrives, browser && !in.pathListShown);
-    Place(dirAllPath, r.dirAllPath, browser && !in.pathListShown);
-    Place(lstPath, r.lstPath, browser && in.pathListShown);
-    Place(imgVert, r.imgVert, browser);
-    Place(Label2, r.Label2, browser && in.patternShown);
-    Place(cmbFilePattern, r.cmbFilePattern, browser && in.patternShown);
-    Place(lstXTN, r.lstXTN, browser && in.extensionsShown);
-    Place(File1, r.File1, browser);
-    Place(imgVert2, r.imgVert2, browser && in.contentsShown);
-    Place(imgSplitter, r.imgSplitter, browser);
-    Place(frameToolbar, r.frameToolbar, true);
-    Place(txtNotes, r.txtNotes, true);
+    m_browser->PlaceControls(r, in);
+    PlaceControl(imgVert, r.imgVert, browser);
+    PlaceControl(imgVert2, r.imgVert2, browser && in.contentsShown);
+    PlaceControl(imgSplitter, r.imgSplitter, browser);
+    PlaceControl(frameToolbar, r.frameToolbar, true);
+    PlaceControl(txtNotes, r.txtNotes, true);
 }
 
 void frmMirel::SizeControls(int& x) {

@@ -13,6 +13,7 @@ list(APPEND MIREL_CORE_SOURCES
 )
 list(APPEND MIREL_WIDGET_SOURCES
   ui/SplitterGrip.cpp
+  ui/ControlPlacement.cpp
 )
 list(APPEND MIREL_CORE_SOURCES
   ui/Launcher.cpp

@@ -4,51 +4,33 @@
 #include <QFile>
 #include <QMenu>
 
-#include "mainwindow/frmMirel.h"
 #include "app/modConfig.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
 #include "document/TextArea.h"
-#include "support/TestSupport.h"
-#include "ui/ScriptedDialogs.h"
+#include "support/MainWindowDriver.h"
 #include "ui/StatusPanels.h"
 
 namespace mirel::test {
 namespace {
 
-class DocumentWindowTest : public ProgramDirTest {
+class DocumentWindowTest : public MainWindowDriver {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
+        MainWindowDriver::SetUp();
         ASSERT_TRUE(QDir(dir()).mkpath("docs/sub"));
         docs = path("docs");
         WriteBytes(docs + "/a.txt", "alpha\r\nline two\r\n");
         WriteBytes(docs + "/b.txt", "beta\n");
     }
-    // Starts the window on the docs folder, with the given settings written first.
-    std::unique_ptr<frmMirel> Start(const QList<std::pair<QString, QString>>& settings = {},
-                                    const QString& commandLine = {}) {
+    // Starts the window on the docs folder, from the default settings and the given ones.
+    std::unique_ptr<frmMirel> Start(const Settings& settings = {}, const QString& commandLine = {}) {
         CreateDefaultIni(path("mirel.ini"));
-        WriteIni("last_session", "glbPathname", docs, path("mirel.ini"));
-        for (const auto& [key, value] : settings)
-            WriteIni(key.section('/', 0, 0), key.section('/', 1), value, path("mirel.ini"));
-        auto window = std::make_unique<frmMirel>(dir(), "mirel", dialogs, commandLine);
-        window->Form_Load();
-        return window;
+        return MainWindowDriver::Start(Settings{{"last_session/glbPathname", docs}} + settings, commandLine);
     }
-    static TextArea* Text(frmMirel& window) { return window.findChild<TextArea*>("txtNotes"); }
-    static void Click(frmMirel& window, const QString& name) {
-        auto* files = window.findChild<FileListBox*>("File1");
-        ASSERT_TRUE(files->selectFile(name)) << name.toStdString();
-        emit files->fileClicked();
-    }
-    static void Type(frmMirel& window, const QString& text) {
-        Text(window)->setSelection(0, 0);
-        Text(window)->replaceSelection(text);
-    }
-    static void TurnAutoSaveOn(frmMirel& window) { window.findChild<QAction*>("mnuFileAutoSave")->trigger(); }
+    static void Click(frmMirel& window, const QString& name) { ClickFile(window, name); }
+    static void TurnAutoSaveOn(frmMirel& window) { Trigger(window, "mnuFileAutoSave"); }
 
-    ScriptedDialogs dialogs;
     QString docs;
 };
 
@@ -58,7 +40,7 @@ TEST_F(DocumentWindowTest, AFileClickShowsTheFile) {
     EXPECT_EQ(Text(*window)->text(), "alpha\r\nline two\r\n");
     EXPECT_EQ(window->session().glbFilename, docs + "/a.txt");
     EXPECT_EQ(window->windowTitle(), "Mirel - " + docs + "/a.txt");
-    EXPECT_EQ(window->status()->panelText("Status"), "Viewing File ");
+    EXPECT_EQ(Panel(*window, "Status"), "Viewing File ");
     EXPECT_FALSE(window->session().TextModified);
     Type(*window, "x");
     EXPECT_TRUE(window->session().TextModified);
@@ -95,8 +77,7 @@ TEST_F(DocumentWindowTest, MovingAwayFromAnEditedFile) {
         if (c.answer)
             dialogs.queue(*c.answer);
         if (c.toDirectory) {
-            auto* directories = window->findChild<DirectoryList*>("dirAllPath");
-            emit directories->itemClicked(directories->findItems("sub", Qt::MatchRecursive).first(), 0);
+            ClickDirectory(*window, "sub");
             EXPECT_EQ(window->session().glbPathname, docs + "/sub");
             EXPECT_EQ(Text(*window)->text(), "");
         } else {
@@ -127,7 +108,7 @@ TEST_F(DocumentWindowTest, AFailedSaveKeepsTheEditsAndTheFile) {
     // The folder disappears under the editor: nothing can be written there.
     ASSERT_TRUE(QDir(docs + "/gone").removeRecursively());
     dialogs.clear();
-    window->findChild<QAction*>("mnuFileSave")->trigger();
+    Trigger(*window, "mnuFileSave");
     ASSERT_EQ(dialogs.prompts().size(), 1);
     EXPECT_EQ(dialogs.prompts()[0].text,
               "An error occurred while saving the file " + docs + "/gone/c.txt\r\nThe file may be read only");
@@ -154,8 +135,8 @@ TEST_F(DocumentWindowTest, LargeFilesAreShownOnlyWhenTheUserAgrees) {
     EXPECT_EQ(window->windowTitle(), "Mirel - " + docs + "/big.log");
     EXPECT_EQ(Text(*window)->length(), 0);
     EXPECT_EQ(window->session().glbFilename, "");
-    EXPECT_EQ(window->status()->panelText("Status"), "Viewing File ");
-    EXPECT_EQ(window->status()->panelText("Total"), "1,000,501 bytes ");
+    EXPECT_EQ(Panel(*window, "Status"), "Viewing File ");
+    EXPECT_EQ(Panel(*window, "Total"), "1,000,501 bytes ");
 
     dialogs.queue(MsgResult::Yes);
     Click(*window, "big.log");
@@ -180,7 +161,7 @@ TEST_F(DocumentWindowTest, SaveAsAsksBeforeOverwritingAndMovesToTheNewFile) {
     Type(*window, "A ");
     dialogs.queue(QString(docs + "/b.txt"));
     dialogs.queue(MsgResult::No);
-    window->findChild<QAction*>("mnuFileSaveAs")->trigger();
+    Trigger(*window, "mnuFileSaveAs");
     EXPECT_EQ(dialogs.prompts()[0].title, "Saving File");
     EXPECT_EQ(dialogs.prompts()[0].defaultText, docs + "/a.txt");
     EXPECT_EQ(dialogs.prompts()[1].text, "Warning File exists - overwrite ?");
@@ -188,7 +169,7 @@ TEST_F(DocumentWindowTest, SaveAsAsksBeforeOverwritingAndMovesToTheNewFile) {
     EXPECT_TRUE(window->session().TextModified);  // declining keeps the edits marked
 
     dialogs.queue(QString(docs + "/sub/new.txt"));
-    window->findChild<QAction*>("mnuFileSaveAs")->trigger();
+    Trigger(*window, "mnuFileSaveAs");
     EXPECT_EQ(ReadBytes(docs + "/sub/new.txt"), "A alpha\r\nline two\r\n");
     EXPECT_EQ(window->session().glbFilename, docs + "/sub/new.txt");
     EXPECT_EQ(window->session().glbPathname, docs + "/sub/");
@@ -200,7 +181,7 @@ TEST_F(DocumentWindowTest, SaveAsAsksBeforeOverwritingAndMovesToTheNewFile) {
 TEST_F(DocumentWindowTest, SavingWithoutAFileNameAsksForOne) {
     auto window = Start();
     Type(*window, "fresh text");
-    window->findChild<QAction*>("mnuFileSave")->trigger();  // cancelled
+    Trigger(*window, "mnuFileSave");  // cancelled
     ASSERT_EQ(dialogs.prompts().size(), 1);
     EXPECT_EQ(dialogs.prompts()[0].kind, ScriptedDialogs::Kind::SaveFile);
     EXPECT_TRUE(window->session().TextModified);
@@ -229,16 +210,16 @@ TEST_F(DocumentWindowTest, AutoSaveWarningShowsUntilTheUserTicksTheBox) {
     EXPECT_TRUE(window->findChild<QAction*>("mnuFileAutoSave")->isChecked());
     box->click();  // off: nothing shown
     dialogs.queue(NoticeAnswer{true});
-    window->findChild<QAction*>("mnuFileAutoSave")->trigger();  // on: warning, ticked
-    window->findChild<QAction*>("mnuFileAutoSave")->trigger();
-    window->findChild<QAction*>("mnuFileAutoSave")->trigger();  // on again: no more warning
-    EXPECT_TRUE(window->autoSaveOn());
+    Trigger(*window, "mnuFileAutoSave");  // on: warning, ticked
+    Trigger(*window, "mnuFileAutoSave");
+    Trigger(*window, "mnuFileAutoSave");  // on again: no more warning
+    EXPECT_TRUE(Checked(*window, "mnuFileAutoSave"));
     ASSERT_EQ(dialogs.prompts().size(), 2);
     EXPECT_EQ(dialogs.prompts()[0].title, "Turning on \r\n'Autosave' ");
     EXPECT_TRUE(dialogs.prompts()[0].text.startsWith("WARNING - files will automatically be saved"));
 
     auto started = Start({{"TextEditor/AutoSave", "1"}});
-    EXPECT_TRUE(started->autoSaveOn());
+    EXPECT_TRUE(Checked(*started, "mnuFileAutoSave"));
     EXPECT_TRUE(started->findChild<QCheckBox*>("chkAutoSave")->isChecked());
 }
 
@@ -254,15 +235,15 @@ TEST_F(DocumentWindowTest, CaretStatusAndTheAsciiOption) {
     auto window = Start();
     Click(*window, "a.txt");
     Text(*window)->setSelection(0, 0);
-    window->findChild<QAction*>("mnuOptShowHexChar")->trigger();
-    EXPECT_EQ(window->status()->panelText("Total"), " 1 of 17 bytes (1 of 3 lines) letter 'a' = asc(97) ");
+    Trigger(*window, "mnuOptShowHexChar");
+    EXPECT_EQ(Panel(*window, "Total"), " 1 of 17 bytes (1 of 3 lines) letter 'a' = asc(97) ");
     EXPECT_EQ(ReadIni(path("mirel.ini"), "display", "showASCIIchar"), "1");
     Text(*window)->setSelection(17, 0);
-    emit window->status()->panelClicked("FileName");
-    EXPECT_EQ(window->status()->panelText("Status"), "Editing File");
-    EXPECT_EQ(window->status()->panelText("Total"), " EOF of 17  (3 of 3 lines) letter '' = ? ");
-    emit window->status()->panelClicked("Total");  // turns the option off again
-    EXPECT_EQ(window->status()->panelText("Total"), " EOF of 17  (3 of 3 lines) ");
+    emit window->statusPanels().panelClicked("FileName");
+    EXPECT_EQ(Panel(*window, "Status"), "Editing File");
+    EXPECT_EQ(Panel(*window, "Total"), " EOF of 17  (3 of 3 lines) letter '' = ? ");
+    emit window->statusPanels().panelClicked("Total");  // turns the option off again
+    EXPECT_EQ(Panel(*window, "Total"), " EOF of 17  (3 of 3 lines) ");
     EXPECT_EQ(ReadIni(path("mirel.ini"), "display", "showASCIIchar"), "0");
 }
 

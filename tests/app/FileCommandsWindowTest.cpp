@@ -3,14 +3,12 @@
 #include <QDir>
 #include <QTreeWidget>
 
-#include "mainwindow/frmMirel.h"
 #include "app/modConfig.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
 #include "document/TextArea.h"
-#include "support/TestSupport.h"
+#include "support/MainWindowDriver.h"
 #include "ui/Launcher.h"
-#include "ui/ScriptedDialogs.h"
 
 namespace mirel::test {
 namespace {
@@ -32,52 +30,21 @@ public:
     }
 };
 
-class FileCommandsWindowTest : public ProgramDirTest {
+class FileCommandsWindowTest : public MainWindowDriver {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
+        MainWindowDriver::SetUp();
         ASSERT_TRUE(QDir(dir()).mkpath("docs/sub"));
         ASSERT_TRUE(QDir(dir()).mkpath("other"));
         docs = path("docs");
         WriteBytes(docs + "/a.txt", "alpha\n");
         WriteBytes(path("other/o.txt"), "other\n");
         WriteBytes(path("Mine.pth"), (docs + "\r\n\r\n" + path("other") + "/\r\n").toUtf8());
+        launcher = &recording;
     }
-    std::unique_ptr<frmMirel> Start() {
-        if (!QFile::exists(path("mirel.ini")))
-            CreateDefaultIni(path("mirel.ini"));
-        WriteIni("last_session", "glbPathname", docs, path("mirel.ini"));
-        auto window = std::make_unique<frmMirel>(dir(), "mirel", dialogs);
-        window->setLauncher(&launcher);
-        window->Form_Load();
-        return window;
-    }
-    static void Trigger(frmMirel& window, const char* action) { window.findChild<QAction*>(action)->trigger(); }
-    static void ChoosePathList(frmMirel& window, const QString& name) {
-        auto* choice = window.findChild<QComboBox*>("cmbBrowse");
-        choice->setCurrentIndex(choice->findText(name));
-        emit choice->activated(choice->currentIndex());
-    }
-    static QStringList Entries(frmMirel& window) {
-        auto* paths = window.findChild<QTreeWidget*>("lstPath");
-        QStringList entries;
-        for (int i = 0; i < paths->topLevelItemCount(); ++i)
-            entries << paths->topLevelItem(i)->text(0);
-        return entries;
-    }
-    static void ClickEntry(frmMirel& window, int index) {
-        auto* paths = window.findChild<QTreeWidget*>("lstPath");
-        paths->setCurrentItem(paths->topLevelItem(index));
-        emit paths->itemClicked(paths->topLevelItem(index), 0);
-    }
-    static void ClickFile(frmMirel& window, const QString& name) {
-        auto* files = window.findChild<FileListBox*>("File1");
-        ASSERT_TRUE(files->selectFile(name));
-        emit files->fileClicked();
-    }
+    std::unique_ptr<frmMirel> Start() { return MainWindowDriver::Start({{"last_session/glbPathname", docs}}); }
 
-    ScriptedDialogs dialogs;
-    RecordingLauncher launcher;
+    RecordingLauncher recording;
     QString docs;
 };
 
@@ -87,9 +54,9 @@ TEST_F(FileCommandsWindowTest, APathListIsChosenBrowsedAndShownAgainAfterARestar
     EXPECT_EQ(choice->itemText(0), "Browse All paths on Hard Drives");
     ASSERT_GE(choice->findText("Mine.pth"), 1);
     ChoosePathList(*window, "Mine.pth");
-    EXPECT_EQ(Entries(*window), (QStringList{docs + "/", path("other") + "/"}));
+    EXPECT_EQ(PathEntries(*window), (QStringList{docs + "/", path("other") + "/"}));
     EXPECT_FALSE(window->findChild<DirectoryList*>("dirAllPath")->isVisibleTo(window.get()));
-    ClickEntry(*window, 1);
+    ClickPathEntry(*window, 1);
     EXPECT_EQ(window->session().glbPathname, path("other") + "/");
     EXPECT_EQ(window->findChild<FileListBox*>("File1")->entry(0), "o.txt");
     window->EndMirel();
@@ -97,11 +64,11 @@ TEST_F(FileCommandsWindowTest, APathListIsChosenBrowsedAndShownAgainAfterARestar
 
     auto again = Start();
     EXPECT_EQ(again->findChild<QComboBox*>("cmbBrowse")->currentText(), "Mine.pth");
-    EXPECT_EQ(Entries(*again).size(), 2);
+    EXPECT_EQ(PathEntries(*again).size(), 2);
     EXPECT_FALSE(again->findChild<QAction*>("mnuPopupPathView")->isChecked());
 
     ChoosePathList(*again, "Browse All paths on Hard Drives");
-    EXPECT_TRUE(Entries(*again).isEmpty());
+    EXPECT_TRUE(PathEntries(*again).isEmpty());
 }
 
 TEST_F(FileCommandsWindowTest, ThePathListGrowsAndShrinksFromItsPopup) {
@@ -111,7 +78,7 @@ TEST_F(FileCommandsWindowTest, ThePathListGrowsAndShrinksFromItsPopup) {
     Trigger(*window, "mnuPopupPathADd");
     EXPECT_EQ(ReadBytes(path("Mine.pth")), (docs + "/\r\n" + path("other") + "/\r\n" + docs + "/sub/\r\n").toUtf8());
     Trigger(*window, "mnuPopupPathADd");  // cancelled: nothing added
-    EXPECT_EQ(Entries(*window).size(), 3);
+    EXPECT_EQ(PathEntries(*window).size(), 3);
 
     window->findChild<QTreeWidget*>("lstPath")->setCurrentItem(
         window->findChild<QTreeWidget*>("lstPath")->topLevelItem(0));
@@ -127,7 +94,7 @@ TEST_F(FileCommandsWindowTest, EditingAPathListSelectsTheSavedList) {
     ASSERT_EQ(dialogs.prompts().size(), 1);
     EXPECT_EQ(dialogs.prompts()[0].pathList.listName, "");
     EXPECT_EQ(window->findChild<QComboBox*>("cmbBrowse")->currentText(), "Fresh.pth");
-    EXPECT_EQ(Entries(*window), QStringList{docs + "/"});
+    EXPECT_EQ(PathEntries(*window), QStringList{docs + "/"});
 
     Trigger(*window, "mnuPathListSetup");  // cancelled while editing the shown list
     EXPECT_EQ(dialogs.prompts()[1].pathList.listName, "Fresh.pth");
@@ -152,8 +119,7 @@ TEST_F(FileCommandsWindowTest, RenamingAnEditedFileSavesTheEditsFirst) {
     dialogs.queue(NoticeAnswer{true});
     Trigger(*window, "mnuFileAutoSave");
     ClickFile(*window, "a.txt");
-    window->findChild<TextArea*>("txtNotes")->setSelection(0, 0);
-    window->findChild<TextArea*>("txtNotes")->replaceSelection("edited ");
+    Type(*window, "edited ");
     dialogs.queue(QString("b.txt"));
     Trigger(*window, "mnuFileRename");
     EXPECT_EQ(ReadBytes(docs + "/b.txt"), "edited alpha\n");
@@ -179,16 +145,16 @@ TEST_F(FileCommandsWindowTest, DeletingKeepsACopyAndLeavesTheFile) {
 TEST_F(FileCommandsWindowTest, ACreatedDirectoryJoinsTheShownPathList) {
     auto window = Start();
     ChoosePathList(*window, "Mine.pth");
-    ClickEntry(*window, 0);
+    ClickPathEntry(*window, 0);
     dialogs.queue(QString("made"));
     Trigger(*window, "mnuFileDirCreate");
     EXPECT_TRUE(QFileInfo(docs + "/made").isDir());
-    EXPECT_EQ(Entries(*window).last(), docs + "/made/");
+    EXPECT_EQ(PathEntries(*window).last(), docs + "/made/");
     EXPECT_TRUE(ReadBytes(path("Mine.pth")).endsWith((docs + "/made/\r\n").toUtf8()));
 
     dialogs.queue(QString("made"));
     Trigger(*window, "mnuFileDirCreate");  // exists: nothing added
-    EXPECT_EQ(Entries(*window).size(), 3);
+    EXPECT_EQ(PathEntries(*window).size(), 3);
 }
 
 TEST_F(FileCommandsWindowTest, FilesAreLaunchedThroughTheLauncher) {
@@ -196,7 +162,7 @@ TEST_F(FileCommandsWindowTest, FilesAreLaunchedThroughTheLauncher) {
     ClickFile(*window, "a.txt");
     Trigger(*window, "mnuFileOpen");
     Trigger(*window, "mnuFileShell");
-    EXPECT_EQ(launcher.calls, (QStringList{"open " + docs + "/a.txt", "terminal " + docs + "/"}));
+    EXPECT_EQ(recording.calls, (QStringList{"open " + docs + "/a.txt", "terminal " + docs + "/"}));
 }
 
 }  // namespace

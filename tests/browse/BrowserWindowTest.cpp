@@ -4,22 +4,20 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "mainwindow/frmMirel.h"
 #include "app/modConfig.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
-#include "support/TestSupport.h"
-#include "ui/ScriptedDialogs.h"
+#include "support/MainWindowDriver.h"
 #include "ui/SplitterGrip.h"
 #include "ui/StatusPanels.h"
 
 namespace mirel::test {
 namespace {
 
-class BrowserWindowTest : public ProgramDirTest {
+class BrowserWindowTest : public MainWindowDriver {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
+        MainWindowDriver::SetUp();
         ASSERT_TRUE(QDir(dir()).mkpath("docs [1] #%/sub"));
         docs = path("docs [1] #%");
         WriteBytes(docs + "/b.TXT", "hello");
@@ -28,21 +26,11 @@ protected:
         WriteBytes(docs + "/é.md", "md");
     }
     std::unique_ptr<frmMirel> Start() {
-        auto window = std::make_unique<frmMirel>(dir(), "mirel", dialogs);
-        window->Form_Load();
+        auto window = MainWindowDriver::Start();
         window->resize(900, 600);
         return window;
     }
-    static QStringList Files(frmMirel& window) {
-        const auto* list = window.findChild<FileListBox*>("File1");
-        QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            names << list->entry(i);
-        return names;
-    }
-    static QString Panel(frmMirel& window, const char* key) { return window.status()->panelText(key); }
 
-    ScriptedDialogs dialogs;
     QString docs;
 };
 
@@ -73,7 +61,7 @@ TEST_F(BrowserWindowTest, StartShowsTheLastDirectoryFilteredByPatternAndExtensio
     EXPECT_EQ(Files(*window), (QStringList{"a.txt", "b.TXT"}));
     EXPECT_EQ(window->windowTitle(), "Mirel - browsing directory " + docs);
 
-    window->findChild<QAction*>("mnuViewXtnAllFiles")->trigger();
+    Trigger(*window, "mnuViewXtnAllFiles");
     EXPECT_EQ(pattern->currentText(), "*.*");
     EXPECT_TRUE(extensions->selectedItems().isEmpty());
     EXPECT_EQ(Files(*window).size(), 4);
@@ -115,17 +103,17 @@ TEST_F(BrowserWindowTest, ExtensionsCanBeAddedAndRemoved) {
     auto window = Start();
     auto* extensions = window->findChild<QListWidget*>("lstXTN");
     dialogs.queue(QString("*.md"));
-    window->findChild<QAction*>("mnuPopUpXtnAdd")->trigger();
+    Trigger(*window, "mnuPopUpXtnAdd");
     EXPECT_EQ(dialogs.prompts().last().text, "Enter File Extenstion to Add to list");
     EXPECT_EQ(dialogs.prompts().last().title, "Add File Extension");
     EXPECT_EQ(dialogs.prompts().last().defaultText, "*.");
     EXPECT_TRUE(ReadBytes(path("myXTN.txt")).endsWith("ZIP\r\n*.md\r\n"));
 
-    window->findChild<QAction*>("mnuPopUpXtnAdd")->trigger();  // cancelled: nothing changes
+    Trigger(*window, "mnuPopUpXtnAdd");  // cancelled: nothing changes
     EXPECT_EQ(extensions->count(), 14);
 
     extensions->setCurrentRow(0);
-    window->findChild<QAction*>("mnuPopUpXtnDelete")->trigger();
+    Trigger(*window, "mnuPopUpXtnDelete");
     EXPECT_TRUE(ReadBytes(path("myXTN.txt")).startsWith("C\r\nH\r\n"));
 }
 

@@ -4,22 +4,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "mainwindow/frmMirel.h"
 #include "app/modConfig.h"
-#include "support/TestSupport.h"
-#include "ui/ScriptedDialogs.h"
+#include "support/MainWindowDriver.h"
 #include "ui/StatusPanels.h"
 
 namespace mirel::test {
 namespace {
 
-class frmMirelTest : public ProgramDirTest {
+class frmMirelTest : public MainWindowDriver {
 protected:
-    std::unique_ptr<frmMirel> Start(const QString& commandLine = {}) {
-        auto window = std::make_unique<frmMirel>(dir(), "mirel", dialogs, commandLine);
-        window->Form_Load();
-        return window;
-    }
     QMap<QString, QByteArray> DataFiles() const {
         QMap<QString, QByteArray> files;
         for (const QString& name : QDir(dir()).entryList(QDir::Files))
@@ -27,7 +20,6 @@ protected:
                 files[name] = ReadBytes(path(name));
         return files;
     }
-    ScriptedDialogs dialogs;
 };
 
 TEST_F(frmMirelTest, FirstStartCreatesSettingsAndDataFiles) {
@@ -57,7 +49,7 @@ TEST_F(frmMirelTest, FirstStartCreatesSettingsAndDataFiles) {
     EXPECT_NEAR(window->width(), screen.width() * 3 / 4, 1);
     EXPECT_NEAR(window->height(), screen.height() * 3 / 4, 1);
     for (const char* key : {"Status", "FileName", "Total", "FileDate"})
-        EXPECT_NE(window->status()->findChild<QWidget*>(key), nullptr) << key;
+        EXPECT_NE(window->statusPanels().findChild<QWidget*>(key), nullptr) << key;
 }
 
 TEST_F(frmMirelTest, SecondStartChangesNoDataFile) {
@@ -73,7 +65,7 @@ TEST_F(frmMirelTest, ExitStoresGeometryAndSession) {
     window->move(30, 45);
     window->resize(640, 480);
     window->session().glbPathname = "/tmp/";
-    window->findChild<QAction*>("mnuFileExit")->trigger();
+    Trigger(*window, "mnuFileExit");
     const QString ini = path("mirel.ini");
     EXPECT_EQ(ReadIni(ini, "frmMirel", "Left"), "450");
     EXPECT_EQ(ReadIni(ini, "frmMirel", "Top"), "675");
@@ -125,14 +117,14 @@ TEST_F(frmMirelTest, StoredListNamesAndWidthAreUsed) {
 }
 
 TEST_F(frmMirelTest, ACommandLineNamingNoFileIsLoggedWithABeep) {
-    Start(path("no such file.txt"));
+    Start({}, path("no such file.txt"));
     EXPECT_TRUE(ReadBytes(path("mirel.log"))
                     .contains(",An invalid filename was passed on the command line to this program :\r\n" +
                               path("no such file.txt").toUtf8() + "\r\n"));
     EXPECT_EQ(dialogs.beeps(), 1);
 
     WriteBytes(path("real file.txt"), "x");
-    Start(path("real file.txt"));
+    Start({}, path("real file.txt"));
     EXPECT_EQ(dialogs.beeps(), 1);
 }
 

@@ -1,0 +1,574 @@
+// The browser column's events: drives, directories, path list entries, patterns,
+// extensions and files.
+
+#include "browse/BrowserPane.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include "app/ListFiles.h"
+#include "app/ProgramPaths.h"
+#include "app/SessionState.h"
+#include "app/modLog.h"
+#include "browse/BrowserLogic.h"
+#include "browse/DirectoryList.h"
+#include "browse/FileListBox.h"
+#include "browse/PathLists.h"
+#include "document/TextArea.h"
+#include "search/modFiles.h"
+#include "ui/BusyCursor.h"
+#include "ui/Commands.h"
+#include "ui/ControlPlacement.h"
+#include "ui/LayoutGeometry.h"
+#include "ui/ListAdapters.h"
+#include "ui/MainWindowServices.h"
+#include "ui/StatusPanels.h"
+#include "ui/UserDialogs.h"
+
+namespace mirel {
+
+namespace {
+
+const QString BrowsingCaption = QStringLiteral("Mirel - browsing directory ");
+
+}  // namespace
+
+BrowserPane::BrowserPane(MainWindowServices& services, QWidget* parent)
+    : QObject(&services.mainWindow()), m_services(services) {
+    setObjectName(QStringLiteral("BrowserPane"));
+    CreateControls(parent);
+    CreateViewMenuItems();
+    CreateExtensionPopup();
+    CreatePathPopup();
+}
+
+// ---------------------------------------------------------------------------------------
+// Building the column.
+
+void BrowserPane::CreateControls(QWidget* parent) {
+    cmbBrowse = new QComboBox(parent);
+    cmbBrowse->setObjectName(QStringLiteral("cmbBrowse"));
+    drvAllDrives = new QComboBox(parent);
+    drvAllDrives->setObjectName(QStringLiteral("drvAllDrives"));
+    dirAllPath = new DirectoryList(parent);
+    dirAllPath->setObjectName(QStringLiteral("dirAllPath"));
+    lstPath = new QTreeWidget(parent);
+    lstPath->setObjectName(QStringLiteral("lstPath"));
+    lstPath->setHeaderHidden(true);
+    lstPath->setRootIsDecorated(false);
+    lstPath->hide();
+    Label2 = new QLabel(QStringLiteral("Pattern"), parent);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setToolTip(QStringLiteral("Click to show all file types ( *.* )"));
+    Label2->setCursor(Qt::PointingHandCursor);
+    Label2->installEventFilter(this);
+    cmbFilePattern = new QComboBox(parent);
+    cmbFilePattern->setObjectName(QStringLiteral("cmbFilePattern"));
+    cmbFilePattern->setEditable(true);
+    cmbFilePattern->setInsertPolicy(QComboBox::NoInsert);
+    lstXTN = new QListWidget(parent);
+    lstXTN->setObjectName(QStringLiteral("lstXTN"));
+    lstXTN->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstXTN->setToolTip(QStringLiteral("Hold CTRL key to select multiple File Extensions"));
+    lstXTN->setContextMenuPolicy(Qt::CustomContextMenu);
+    File1 = new FileListBox(parent);
+    File1->setObjectName(QStringLiteral("File1"));
+
+    connect(drvAllDrives, &QComboBox::activated, this, &BrowserPane::drvAllDrives_Change);
+    connect(dirAllPath, &DirectoryList::directoryClicked, this, &BrowserPane::dirAllPath_Click);
+    connect(cmbBrowse, &QComboBox::activated, this, &BrowserPane::cmbBrowse_Click);
+    connect(lstPath, &QTreeWidget::itemClicked, this, &BrowserPane::lstPath_Click);
+    connect(lstPath, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current && lstPath->hasFocus())
+            lstPath_Click();  // the arrow keys browse the path list
+    });
+    connect(cmbFilePattern, &QComboBox::currentTextChanged, this, &BrowserPane::cmbFilePattern_Change);
+    connect(lstXTN, &QListWidget::itemClicked, this, &BrowserPane::lstXTN_Click);
+    connect(lstXTN, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mnuPopUpXtn->popup(lstXTN->viewport()->mapToGlobal(at)); });
+    connect(File1, &FileListBox::fileClicked, this, &BrowserPane::File1_Click);
+    connect(File1, &FileListBox::rightButtonDown, this, &BrowserPane::fileListRightClicked);
+    connect(File1, &FileListBox::fileDoubleClicked, this, &BrowserPane::fileListDoubleClicked);
+}
+
+void BrowserPane::CreateViewMenuItems() {
+    mnuPopupPathView = NewToggle(this, "mnuPopupPathView", QStringLiteral("&View All Drives and Directories"), true,
+                                 &BrowserPane::mnuPopupPathView_Click);
+    mnuViewPathAndFile = NewToggle(this, "mnuViewPathAndFile", QStringLiteral("Display Pathlist and FileList Window"),
+                                   true, &BrowserPane::mnuViewPathAndFile_Click);
+    const auto relayout = [this] { m_services.Relayout(); };
+    mnuViewXtnList = NewToggle(this, "mnuViewXtnList", QStringLiteral("File Extension List"), true, relayout);
+    mnuViewXtnCombo = NewToggle(this, "mnuViewXtnCombo", QStringLiteral("File Pattern Combo"), true, relayout);
+    NewCommand(this, "mnuViewXtnAllFiles", QStringLiteral("Show &All Files ( *.* )"), &BrowserPane::ShowAllFiles);
+    NewCommand(this, "mnuPathListSetup", QStringLiteral("Edit &Pathlist ..."), &BrowserPane::mnuPathListSetup_Click);
+}
+
+void BrowserPane::CreateExtensionPopup() {
+    mnuPopUpXtn = NewPopupMenu(&m_services.mainWindow(), "mnuPopUpXtn");
+    AddPopupCommand(mnuPopUpXtn, this, "mnuPopUpXtnAdd", QStringLiteral("Add XTN to List"),
+                    &BrowserPane::mnuPopUpXtnAdd_Click);
+    AddPopupCommand(mnuPopUpXtn, this, "mnuPopUpXtnDelete", QStringLiteral("Remove Xtn from List"),
+                    &BrowserPane::mnuPopUpXtnDelete_Click);
+    AddPopupCommand(mnuPopUpXtn, this, "mnuPopUpXtnHide", QStringLiteral("Hide this box"),
+                    &BrowserPane::mnuPopUpXtnHide_Click);
+}
+
+void BrowserPane::CreatePathPopup() {
+    mnuPopupPath = NewPopupMenu(&m_services.mainWindow(), "mnuPopupPath");
+    mnuPopupPathADd = AddPopupCommand(mnuPopupPath, this, "mnuPopupPathADd", QStringLiteral("Add a Path to this List"),
+                                      &BrowserPane::mnuPopupPathAdd_Click);
+    mnuPopupPathRemove = AddPopupCommand(mnuPopupPath, this, "mnuPopupPathRemove", QStringLiteral("Remove from List"),
+                                         &BrowserPane::mnuPopupPathRemove_Click);
+    AddPopupCommand(mnuPopupPath, this, "mnuPopupPathListFileDetails", QStringLiteral("List File Details"),
+                    &BrowserPane::mnuPopupPathListFileDetails_Click);
+    connect(dirAllPath, &DirectoryList::rightButtonDown, this, &BrowserPane::ShowPathPopup);
+    lstPath->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstPath, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QTreeWidgetItem* item = lstPath->itemAt(at))
+            lstPath->setCurrentItem(item);
+        ShowPathPopup(lstPath->viewport()->mapToGlobal(at));
+    });
+}
+
+bool BrowserPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label2 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ShowAllFiles();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up and exit.
+
+void BrowserPane::LoadExtensionAndPatternLists() {
+    const SessionState& session = m_services.session();
+    if (QFileInfo::exists(session.glbXTNList)) {
+        ListWidgetList extensions(lstXTN);
+        LoadFileToListBox(extensions, session.glbXTNList, 0);
+    }
+    if (QFileInfo::exists(session.PatternListFile)) {
+        ComboBoxList patterns(cmbFilePattern);
+        LoadFileToListBox(patterns, session.PatternListFile, 0);
+    }
+    cmbFilePattern->setEditText(QStringLiteral("*.*"));
+}
+
+void BrowserPane::ShowBrowserControls() {
+    for (QWidget* control : {static_cast<QWidget*>(File1), static_cast<QWidget*>(Label2),
+                             static_cast<QWidget*>(cmbFilePattern), static_cast<QWidget*>(lstXTN)})
+        control->show();
+}
+
+void BrowserPane::FillPathListChoice() {
+    ComboBoxList choices(cmbBrowse);
+    FillPathListCombo(choices);
+    drvAllDrives->clear();
+    drvAllDrives->addItems(MountedVolumes());
+    // Until a directory is chosen the lists show the user's home folder.
+    dirAllPath->setPath(QDir::homePath());
+    m_services.session().glbPathname = dirAllPath->path();
+    File1->setPattern(cmbFilePattern->currentText());
+    File1->setPath(m_services.session().glbPathname);
+    cmbBrowse->setCurrentIndex(0);
+    cmbBrowse_Click();
+    UpdateStatusBar();
+}
+
+void BrowserPane::RestorePathList() {
+    const QString name = ReadSetting(m_services.session(), QStringLiteral("last_session"), QStringLiteral("PathListName"));
+    if (!name.isEmpty()) {
+        const int entry = cmbBrowse->findText(name, Qt::MatchExactly);
+        if (entry > 0) {
+            cmbBrowse->setCurrentIndex(entry);
+            LoadShownPathList();
+            m_services.Relayout();
+        }
+    }
+    mnuPopupPathView->setChecked(!PathListShown());
+}
+
+void BrowserPane::RestoreLastDirectory() {
+    SessionState& session = m_services.session();
+    const QString stored =
+        WithoutTrailingSeparator(ReadSetting(session, QStringLiteral("last_session"), QStringLiteral("glbPathName")));
+    if (stored.isEmpty() || !QFileInfo(stored).isDir())
+        return;  // the lists keep the directory they show
+    if (PathListShown()) {
+        TreeWidgetListView paths(lstPath, false);
+        const int item = FindListViewItem(WithTrailingSeparator(stored), paths);
+        lstPath->setCurrentItem(lstPath->topLevelItem(item - 1));
+        lstPath_Click();
+    } else {
+        dirAllPath->setPath(stored);
+        session.glbPathname = dirAllPath->path();
+    }
+    File1->setEnabled(true);
+    session.glbFilename.clear();
+    File1->setPattern(cmbFilePattern->currentText());
+    File1->setPath(session.glbPathname);
+    UpdateStatusBar();
+}
+
+void BrowserPane::StorePathListName() {
+    WriteSetting(m_services.session(), QStringLiteral("last_session"), QStringLiteral("PathListName"),
+                 PathListShown() ? cmbBrowse->currentText() : QString());
+}
+
+// ---------------------------------------------------------------------------------------
+// Layout and status.
+
+void BrowserPane::FillLayoutInput(LayoutInput& input) const {
+    input.browserShown = mnuViewPathAndFile->isChecked();
+    input.pathListShown = PathListShown();
+    input.patternShown = mnuViewXtnCombo->isChecked();
+    input.extensionsShown = mnuViewXtnList->isChecked();
+    input.comboHeight = cmbBrowse->sizeHint().height() * TwipsPerPixel;
+    input.labelWidth = (Label2->sizeHint().width() + 8) * TwipsPerPixel;
+}
+
+void BrowserPane::PlaceControls(const LayoutRects& rects, const LayoutInput& input) {
+    const bool browser = input.browserShown;
+    PlaceControl(cmbBrowse, rects.cmbBrowse, browser);
+    PlaceControl(drvAllDrives, rects.drvAllDrives, browser && !input.pathListShown);
+    PlaceControl(dirAllPath, rects.dirAllPath, browser && !input.pathListShown);
+    PlaceControl(lstPath, rects.lstPath, browser && input.pathListShown);
+    PlaceControl(Label2, rects.Label2, browser && input.patternShown);
+    PlaceControl(cmbFilePattern, rects.cmbFilePattern, browser && input.patternShown);
+    PlaceControl(lstXTN, rects.lstXTN, browser && input.extensionsShown);
+    PlaceControl(File1, rects.File1, browser);
+}
+
+void BrowserPane::SetStatusTexts(const StatusTexts& texts) {
+    StatusPanels& status = m_services.statusPanels();
+    status.setPanelText(QStringLiteral("Status"), texts.status);
+    if (texts.fileName)
+        status.setPanelText(QStringLiteral("FileName"), *texts.fileName);
+    if (texts.total)
+        status.setPanelText(QStringLiteral("Total"), *texts.total);
+    if (texts.fileDate)
+        status.setPanelText(QStringLiteral("FileDate"), *texts.fileDate);
+}
+
+void BrowserPane::UpdateStatusBar() {
+    const SessionState& session = m_services.session();
+    if (session.glbFilename.isEmpty())
+        SetStatusTexts(BrowsingStatusTexts(cmbFilePattern->currentText(), session.glbPathname));
+    else
+        SetStatusTexts(ViewingStatusTexts(session.glbPathname, session.glbFilename));
+}
+
+void BrowserPane::SetCaption(const QString& caption) { m_services.mainWindow().setWindowTitle(caption); }
+
+// ---------------------------------------------------------------------------------------
+// Browsing.
+
+bool BrowserPane::PathListShown() const { return cmbBrowse->currentIndex() > 0; }
+
+QString BrowserPane::BrowsedDirectory() const {
+    if (!PathListShown())
+        return dirAllPath->path();
+    const QTreeWidgetItem* item = lstPath->currentItem();
+    return item ? item->text(0) : QString();
+}
+
+QString BrowserPane::SelectedFileName() const { return File1->fileName(); }
+
+void BrowserPane::RefreshFiles() { File1->refresh(); }
+
+void BrowserPane::BrowseDirectory(const QString& directory) {
+    SessionState& session = m_services.session();
+    File1->setEnabled(true);
+    session.glbFilename.clear();
+    File1->setPattern(cmbFilePattern->currentText());
+    File1->setPath(directory);
+    m_services.textArea().clear();
+    session.TextModified = false;
+    SetCaption(BrowsingCaption + directory);
+    UpdateStatusBar();
+}
+
+void BrowserPane::LeaveFileForDirectory() {
+    SessionState& session = m_services.session();
+    session.glbFilename.clear();
+    m_services.textArea().clear();
+    session.TextModified = false;
+    SetCaption(BrowsingCaption + session.glbPathname);
+    UpdateStatusBar();
+}
+
+void BrowserPane::drvAllDrives_Change() {
+    dirAllPath->setPath(drvAllDrives->currentText());  // a volume that cannot be read changes nothing
+}
+
+void BrowserPane::dirAllPath_Click() {
+    BusyCursor busy;
+    SessionState& session = m_services.session();
+    if (!m_services.SaveIfModified()) {
+        dirAllPath->setPath(session.glbPathname);  // stay with the file that could not be saved
+        return;
+    }
+    session.glbPathname = dirAllPath->path();
+    BrowseDirectory(session.glbPathname);
+}
+
+void BrowserPane::cmbBrowse_Click() {
+    if (m_services.session().RestoringSession)
+        return;
+    LoadShownPathList();
+    m_services.Relayout();
+}
+
+void BrowserPane::LoadShownPathList() {
+    lstPath->clear();
+    if (PathListShown()) {
+        TreeWidgetListView paths(lstPath, false);
+        LoadPathListFile(paths, ProgramPaths::dataFile(cmbBrowse->currentText()));
+    }
+}
+
+void BrowserPane::lstPath_Click() {
+    BusyCursor busy;
+    if (!m_services.SaveIfModified())
+        return;
+    const QTreeWidgetItem* item = lstPath->currentItem();
+    if (!item)
+        return;
+    SessionState& session = m_services.session();
+    session.glbPathname = item->text(0);
+    if (QFileInfo(session.glbPathname).isDir()) {
+        BrowseDirectory(session.glbPathname);
+        return;
+    }
+    File1->setEnabled(false);
+    m_services.dialogs().inform(QStringLiteral("This directory does not exist on the hard drive"));
+}
+
+void BrowserPane::cmbFilePattern_Change() {
+    File1->setPattern(cmbFilePattern->currentText());
+    UpdateStatusBar();
+}
+
+void BrowserPane::lstXTN_Click() {
+    if (!m_services.SaveIfModified())
+        return;
+    const QTreeWidgetItem* pathItem = lstPath->currentItem();
+    const QString directory = PathListShown() ? (pathItem ? pathItem->text(0) : QString()) : dirAllPath->path();
+    File1->setPath(directory);
+
+    QStringList selected;
+    for (int row = 0; row < lstXTN->count(); ++row)
+        if (lstXTN->item(row)->isSelected())
+            selected << lstXTN->item(row)->text();
+    const QListWidgetItem* current = lstXTN->currentItem();
+    const QString currentText = current ? current->text() : QString();
+    cmbFilePattern->setEditText(GetXtnPattern(selected, currentText));
+
+    SessionState& session = m_services.session();
+    m_services.textArea().clear();
+    session.glbFilename.clear();
+    lstXTN->setToolTip(currentText);
+    session.TextModified = false;
+    UpdateStatusBar();
+    SetCaption(BrowsingCaption + directory);
+}
+
+void BrowserPane::ShowAllFiles() {
+    lstXTN->clearSelection();
+    lstXTN->setCurrentRow(-1);
+    cmbFilePattern->setEditText(QStringLiteral("*.*"));
+}
+
+void BrowserPane::mnuViewPathAndFile_Click() {
+    if (mnuViewPathAndFile->isChecked()) {
+        emit columnShownAgain();
+        cmbBrowse_Click();
+    }
+    m_services.Relayout();
+}
+
+// ---------------------------------------------------------------------------------------
+// Files.
+
+void BrowserPane::File1_Click() { ShowSelectedFile(); }
+
+void BrowserPane::ShowSelectedFile() {
+    SessionState& session = m_services.session();
+    if (!m_services.SaveIfModified()) {
+        File1->selectFile(FileNameOf(session.glbFilename));  // stay on the file that could not be saved
+        return;
+    }
+    session.FindEnd = 0;
+    const int index = File1->listIndex();
+    if (index < 0) {
+        session.glbFilename.clear();
+        return;
+    }
+    session.glbPathname = WithTrailingSeparator(session.glbPathname);
+    session.glbFilename = session.glbPathname + File1->entry(index);
+    emit fileChosen(session.glbFilename);
+}
+
+bool BrowserPane::ShowFile(const QString& name) {
+    if (!File1->revealFile(name))
+        return false;
+    ShowSelectedFile();
+    return true;
+}
+
+bool BrowserPane::RevealFile(const QString& absolutePath) {
+    const QString directory = DirectoryOf(absolutePath);
+    if (PathListShown()) {
+        QList<QTreeWidgetItem*> found = lstPath->findItems(directory, Qt::MatchExactly);
+        QTreeWidgetItem* entry = found.isEmpty() ? new QTreeWidgetItem(lstPath, {directory}) : found.first();
+        lstPath->setCurrentItem(entry);
+        lstPath_Click();
+    } else {
+        dirAllPath->setPath(directory);
+        dirAllPath_Click();
+    }
+    return File1->revealFile(FileNameOf(absolutePath));
+}
+
+void BrowserPane::ShowSavedFile(const QString& fileName) {
+    const QString directory = DirectoryOf(fileName);
+    if (!PathListShown())
+        dirAllPath->setPath(directory);
+    File1->setPath(directory);
+    File1->selectFile(FileNameOf(fileName));
+}
+
+// ---------------------------------------------------------------------------------------
+// Extensions.
+
+void BrowserPane::mnuPopUpXtnAdd_Click() {
+    const QPoint corner = lstXTN->mapToGlobal(QPoint(0, 0)) * TwipsPerPixel;
+    const QString extension = m_services.dialogs().inputBox(QStringLiteral("Enter File Extenstion to Add to list"),
+                                                            QStringLiteral("Add File Extension"), QStringLiteral("*."),
+                                                            QPoint(corner.x(), corner.y() + 1000));
+    if (extension.isEmpty())
+        return;
+    lstXTN->addItem(extension);
+    SaveListboxToFile(ListWidgetList(lstXTN), m_services.session().glbXTNList);
+}
+
+void BrowserPane::mnuPopUpXtnDelete_Click() {
+    delete lstXTN->currentItem();
+    lstXTN_Click();
+    SaveListboxToFile(ListWidgetList(lstXTN), m_services.session().glbXTNList);
+}
+
+void BrowserPane::mnuPopUpXtnHide_Click() {
+    mnuViewXtnList->setChecked(false);
+    m_services.Relayout();
+}
+
+// ---------------------------------------------------------------------------------------
+// Path lists.
+
+void BrowserPane::ShowPathPopup(const QPoint& globalPosition) {
+    mnuPopupPathADd->setEnabled(PathListShown());
+    mnuPopupPathRemove->setEnabled(PathListShown());
+    mnuPopupPath->popup(globalPosition);
+}
+
+void BrowserPane::SavePathList() {
+    QString file = ReadSetting(m_services.session(), QStringLiteral("TextEditor"), QStringLiteral("DocDirList"));
+    if (file.isEmpty())
+        file = ProgramPaths::dataFile(cmbBrowse->currentText());
+    SaveListboxToFile(TreeWidgetListView(lstPath, false), file);
+}
+
+void BrowserPane::mnuPopupPathAdd_Click() {
+    const QString folder = m_services.dialogs().pickFolder(BrowsedDirectory());
+    if (folder.isEmpty() || !PathListShown())
+        return;
+    new QTreeWidgetItem(lstPath, {WithTrailingSeparator(folder)});
+    SaveListboxToFile(TreeWidgetListView(lstPath, false), ProgramPaths::dataFile(cmbBrowse->currentText()));
+}
+
+void BrowserPane::mnuPopupPathRemove_Click() {
+    delete lstPath->currentItem();
+    if (lstPath->currentItem())
+        lstPath_Click();
+    SaveListboxToFile(TreeWidgetListView(lstPath, false), ProgramPaths::dataFile(cmbBrowse->currentText()));
+}
+
+void BrowserPane::mnuPopupPathListFileDetails_Click() {
+    QString directory = BrowsedDirectory();
+    if (directory.isEmpty() || !m_services.SaveIfModified())
+        return;
+    // The listing is not the current file's text: the file is left first.
+    LeaveFileForDirectory();
+    m_services.DisplayOutputResults(ListDirectoryContents(directory));
+    m_services.session().TextModified = false;
+}
+
+void BrowserPane::mnuPopupPathView_Click() {
+    if (m_services.session().RestoringSession)
+        return;
+    // The item toggled itself: checked now means the drives are wanted.
+    const int entry = mnuPopupPathView->isChecked() || cmbBrowse->count() < 2 ? 0 : 1;
+    mnuPopupPathView->setChecked(entry == 0);
+    cmbBrowse->setCurrentIndex(entry);
+    cmbBrowse_Click();
+}
+
+void BrowserPane::mnuPathListSetup_Click() {
+    PathListSetup setup;
+    if (PathListShown()) {
+        setup.startFolder = BrowsedDirectory().isEmpty() ? ProgramPaths::programDirectory() : BrowsedDirectory();
+        setup.listName = cmbBrowse->currentText();
+        for (int i = 0; i < lstPath->topLevelItemCount(); ++i)
+            setup.entries << lstPath->topLevelItem(i)->text(0);
+    } else {
+        setup.startFolder = dirAllPath->path();
+    }
+    const QString saved = m_services.dialogs().setupPathList(setup);
+    if (saved.isEmpty())
+        return;
+    ComboBoxList choices(cmbBrowse);
+    FillPathListCombo(choices);
+    const int entry = cmbBrowse->findText(saved, Qt::MatchExactly);
+    if (entry < 0) {
+        File1->setEnabled(false);
+        return;
+    }
+    cmbBrowse->setCurrentIndex(entry);
+    cmbBrowse_Click();
+}
+
+// ---------------------------------------------------------------------------------------
+// Directories made or renamed by the file commands.
+
+void BrowserPane::DirectoryCreated(const QString& directory) {
+    if (PathListShown()) {
+        new QTreeWidgetItem(lstPath, {directory});
+        SavePathList();
+    } else {
+        dirAllPath->refresh();
+    }
+}
+
+void BrowserPane::DirectoryRenamed(const QString& directory) {
+    SessionState& session = m_services.session();
+    if (PathListShown()) {
+        delete lstPath->currentItem();
+        new QTreeWidgetItem(lstPath, {directory});
+        SavePathList();
+        cmbBrowse_Click();
+        session.glbPathname = directory;
+    } else {
+        dirAllPath->setPath(directory);
+        session.glbPathname = dirAllPath->path();
+    }
+    BrowseDirectory(session.glbPathname);
+}
+
+}  // namespace mirel

@@ -1,0 +1,354 @@
+// The text area's events: showing a file, the caret status, saving and auto-save.
+
+#include "document/DocumentCommands.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "app/ListFiles.h"
+#include "app/ProgramPaths.h"
+#include "app/SessionState.h"
+#include "app/TextDecoding.h"
+#include "app/modConfig.h"
+#include "app/modLog.h"
+#include "document/DocumentLogic.h"
+#include "document/TextArea.h"
+#include "search/modFiles.h"
+#include "ui/BusyCursor.h"
+#include "ui/Commands.h"
+#include "ui/MainWindowServices.h"
+#include "ui/StatusPanels.h"
+#include "ui/UserDialogs.h"
+
+namespace mirel {
+
+namespace {
+
+const QString ViewingCaption = QStringLiteral("Mirel - ");
+
+// A stored colour: red in the low byte.
+QColor StoredColor(const QString& value) {
+    const qint64 rgb = static_cast<qint64>(IniNumber(value));
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+QString ColorForSettings(const QColor& color) {
+    return QString::number(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+}  // namespace
+
+DocumentCommands::DocumentCommands(MainWindowServices& services, QWidget* toolbar)
+    : QObject(&services.mainWindow()), m_services(services), txtNotes(services.textArea()) {
+    setObjectName(QStringLiteral("DocumentCommands"));
+    // Until a font is chosen, text shows in the desktop's fixed-width font: columns line up.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    txtNotes.setFontName(fixed.family());
+    txtNotes.setFontSize(fixed.pointSizeF() > 0 ? fixed.pointSizeF() : 10);
+    connect(&txtNotes, &TextArea::textChanged, this, &DocumentCommands::txtNotes_Change);
+    connect(&txtNotes, &TextArea::selectionChanged, this, &DocumentCommands::txtNotes_SelChange);
+    connect(&txtNotes, &TextArea::keyPressed, this, &DocumentCommands::txtNotes_SelChange);
+    connect(&services.statusPanels(), &StatusPanels::panelClicked, this, &DocumentCommands::status_PanelClick);
+
+    // The slider and the box follow the toolbar's eight buttons.
+    Slider1 = new QSlider(Qt::Horizontal, toolbar);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setRange(6, 72);
+    Slider1->setValue(qRound(txtNotes.fontSize()));
+    Slider1->setGeometry(8 * 28 + 12, 4, 120, 22);
+    connect(Slider1, &QSlider::valueChanged, this, &DocumentCommands::Slider1_Change);
+    chkAutoSave = new QCheckBox(QStringLiteral("Auto Save when editing"), toolbar);
+    chkAutoSave->setObjectName(QStringLiteral("chkAutoSave"));
+    chkAutoSave->setGeometry(8 * 28 + 144, 4, 200, 22);
+    connect(chkAutoSave, &QCheckBox::clicked, this, &DocumentCommands::AutoSaveToggle);
+
+    NewCommand(this, "mnuFileSave", QStringLiteral("&Save"), &DocumentCommands::mnuFileSave_Click)
+        ->setShortcut(QKeySequence::Save);
+    NewCommand(this, "mnuFileSaveAs", QStringLiteral("Save &As"), &DocumentCommands::SaveAs)
+        ->setShortcut(QKeySequence::SaveAs);
+    mnuFileAutoSave = NewToggle(this, "mnuFileAutoSave", QStringLiteral("AUTOSAVE WHEN EDITING - NO PROMPTS"), false,
+                                &DocumentCommands::AutoSaveToggle);
+    mnuOptShowHexChar = NewToggle(this, "mnuOptShowHexChar",
+                                  QStringLiteral("Show &ASCII value of current letter in status bar"), false,
+                                  &DocumentCommands::mnuOptShowHexChar_Click);
+    if (QAbstractButton* save = services.toolbarButton(QStringLiteral("cmdToolbar0"))) {
+        save->setEnabled(true);
+        connect(save, &QAbstractButton::clicked, this, &DocumentCommands::mnuFileSave_Click);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up and exit.
+
+void DocumentCommands::SetAutoSaveFromSettings() {
+    if (IniInteger(ReadSetting(m_services.session(), QStringLiteral("TextEditor"), QStringLiteral("AutoSave")))
+            .value_or(0) == 1)
+        AutoSaveToggle();
+}
+
+void DocumentCommands::ApplyReadOnlyMode() {
+    SessionState& session = m_services.session();
+    session.ReadOnlyMode =
+        IniInteger(ReadSetting(session, QStringLiteral("TextEditor"), QStringLiteral("ReadOnly"))).value_or(1) != 0;
+    if (QAbstractButton* save = m_services.toolbarButton(QStringLiteral("cmdToolbar0")))
+        save->setEnabled(!session.ReadOnlyMode);
+    chkAutoSave->setVisible(!session.ReadOnlyMode);
+}
+
+void DocumentCommands::RestoreTextAreaFont() {
+    const SessionState& session = m_services.session();
+    const QString screen = QStringLiteral("Screen");
+    if (const QString name = ReadSetting(session, screen, QStringLiteral("fontName")); !name.isEmpty())
+        txtNotes.setFontName(name);
+    if (const QString size = ReadSetting(session, screen, QStringLiteral("fontSize")); !size.isEmpty()) {
+        const qint16 points = SettingInt16(size);
+        if (points < Slider1->minimum() || points > Slider1->maximum())
+            throw SettingRejected{380, QStringLiteral("Invalid property value")};
+        Slider1->setValue(points);
+        Slider1_Change(points);
+    }
+    if (const QString color = ReadSetting(session, screen, QStringLiteral("backcolour")); !color.isEmpty())
+        txtNotes.setBackColor(StoredColor(color));
+}
+
+void DocumentCommands::RestoreShowAsciiChar() {
+    SessionState& session = m_services.session();
+    session.ShowAsciiChar =
+        ReadSetting(session, QStringLiteral("display"), QStringLiteral("showASCIIchar")) == QLatin1String("1");
+    mnuOptShowHexChar->setChecked(session.ShowAsciiChar);
+}
+
+void DocumentCommands::RestoreFontSettings() {
+    const SessionState& session = m_services.session();
+    const QString font = QStringLiteral("font");
+    if (const QString color = ReadSetting(session, font, QStringLiteral("backcolor")); !color.isEmpty())
+        txtNotes.setBackColor(StoredColor(color));
+    if (const QString size = ReadSetting(session, font, QStringLiteral("size")); !size.isEmpty() && IniNumber(size) > 0)
+        txtNotes.setFontSize(IniNumber(size));
+}
+
+void DocumentCommands::StoreTextAreaFont() {
+    const SessionState& session = m_services.session();
+    WriteSetting(session, QStringLiteral("Screen"), QStringLiteral("fontName"), txtNotes.fontName());
+    WriteSetting(session, QStringLiteral("Screen"), QStringLiteral("fontSize"), QString::number(txtNotes.fontSize()));
+}
+
+void DocumentCommands::StoreFontSettings() {
+    const SessionState& session = m_services.session();
+    const QString font = QStringLiteral("font");
+    const auto flag = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
+    WriteSetting(session, font, QStringLiteral("bold"), flag(txtNotes.fontBold()));
+    WriteSetting(session, font, QStringLiteral("italic"), flag(txtNotes.fontItalic()));
+    WriteSetting(session, font, QStringLiteral("name"), txtNotes.fontName());
+    WriteSetting(session, font, QStringLiteral("size"), QString::number(txtNotes.fontSize()));
+    WriteSetting(session, font, QStringLiteral("backcolor"), ColorForSettings(txtNotes.backColor()));
+}
+
+// ---------------------------------------------------------------------------------------
+// Showing a file.
+
+void DocumentCommands::ShowFile(const QString& fileName) {
+    txtNotes.clear();
+    m_services.mainWindow().setWindowTitle(ViewingCaption + fileName);
+    m_services.UpdateStatusBar();
+    if (LoadFileIntoText(fileName) == LoadResult::Failed)
+        ShowFileFailed(QStringLiteral("cannot be read"));
+    m_services.session().TextModified = false;
+}
+
+void DocumentCommands::ShowFileFailed(const QString& reason) {
+    SessionState& session = m_services.session();
+    WriteLog(QStringLiteral("Err#0 = ") + reason + QStringLiteral(" displaying file '") + session.glbFilename +
+             QLatin1Char('\''));
+    m_services.dialogs().beep();
+    txtNotes.setText(QStringLiteral("Cant Open ") + session.glbFilename);
+    session.glbFilename.clear();
+    m_services.UpdateStatusBar();
+    QWidget& window = m_services.mainWindow();
+    window.setWindowTitle(window.windowTitle() + QStringLiteral(" (cant read file)"));
+    session.TextModified = false;
+}
+
+DocumentCommands::LoadResult DocumentCommands::LoadFileIntoText(const QString& fileName) {
+    SessionState& session = m_services.session();
+    const int limit =
+        IniInteger(ReadSetting(session, QStringLiteral("Options"), QStringLiteral("MaxFileSizeInKB"))).value_or(0);
+    if (const auto question = LargeFileQuestion(fileName, SafeFileLength(fileName), limit)) {
+        if (m_services.dialogs().messageBox(*question, MsgButtons::YesNo, MsgIcon::Question,
+                                            QStringLiteral("Proceed with Text View")) != MsgResult::Yes) {
+            m_services.UpdateStatusBar();
+            session.glbFilename.clear();
+            txtNotes.clear();
+            return LoadResult::Declined;
+        }
+    }
+    BusyCursor busy;
+    int errorNumber = 0;
+    QString errorText;
+    if (!txtNotes.loadFile(fileName, &errorNumber, &errorText)) {
+        WriteLog(QStringLiteral("Err#") + QString::number(errorNumber) + QLatin1Char('=') + errorText +
+                 QStringLiteral("  error occurred loading ") + fileName);
+        return LoadResult::Failed;
+    }
+    if (txtNotes.isRich())
+        ShowNotice(m_services.dialogs(), session.IniFileName, QStringLiteral("DispayAsRTFHasBeenShown"),
+                   QStringLiteral("Viewing RTF Files"),
+                   QStringLiteral("Although Mirel displays Rich Text Files in their native format, you will not be "
+                                  "able to edit them correctly in RTF mode"));
+    session.TextModified = false;
+    return LoadResult::Loaded;
+}
+
+void DocumentCommands::GoToLine(qint64 line) {
+    if (line < 1)
+        return;
+    txtNotes.setSelection(txtNotes.positionFromLine(line - 1), 0);
+}
+
+void DocumentCommands::ShowCaretPosition() {
+    StatusPanels& status = m_services.statusPanels();
+    status.setPanelText(QStringLiteral("Status"), QStringLiteral("Editing File"));
+    const qint64 length = txtNotes.length();
+    const qint64 position = txtNotes.selStart();
+    const int lines = txtNotes.lineFromPosition(length) + 1;
+    const int line = txtNotes.lineFromPosition(position) + 1;
+    status.setPanelText(QStringLiteral("Total"), CaretPositionText(position, length, line, lines,
+                                                                   m_services.session().ShowAsciiChar,
+                                                                   txtNotes.characterAt(position)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Text area and toolbar events.
+
+void DocumentCommands::txtNotes_Change() { m_services.session().TextModified = true; }
+
+void DocumentCommands::txtNotes_SelChange() {
+    if (!m_services.session().glbFilename.isEmpty())
+        ShowCaretPosition();
+}
+
+void DocumentCommands::Slider1_Change(int value) {
+    txtNotes.setFontSize(value);
+    Slider1->setToolTip(QStringLiteral("Font Size = ") + QString::number(value));
+}
+
+void DocumentCommands::status_PanelClick(const QString& key) {
+    if (key == QLatin1String("Total"))
+        mnuOptShowHexChar->trigger();
+    ShowCaretPosition();
+}
+
+void DocumentCommands::mnuOptShowHexChar_Click() {
+    SessionState& session = m_services.session();
+    if (session.RestoringSession) {
+        mnuOptShowHexChar->setChecked(session.ShowAsciiChar);  // the menu item toggles itself
+        return;
+    }
+    session.ShowAsciiChar = mnuOptShowHexChar->isChecked();
+    WriteSetting(session, QStringLiteral("display"), QStringLiteral("showASCIIchar"), BoolToIni(session.ShowAsciiChar));
+    ShowCaretPosition();
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving.
+
+void DocumentCommands::mnuFileSave_Click() {
+    SaveTextToFile(m_services.session().glbFilename);
+    m_services.UpdateStatusBar();
+}
+
+bool DocumentCommands::SaveTextToFile(const QString& fileName) {
+    if (fileName.isEmpty())
+        return SaveAs();
+    int errorNumber = 0;
+    QString errorText;
+    if (!WriteTextArea(fileName, &errorNumber, &errorText)) {
+        const QString message = QStringLiteral("An error occurred while saving the file ") + fileName;
+        WriteLog(message + QStringLiteral("  Err#") + QString::number(errorNumber) + QLatin1Char(' ') + errorText);
+        m_services.dialogs().inform(message + CrLf + QStringLiteral("The file may be read only"));
+        return false;
+    }
+    m_services.session().TextModified = false;
+    return true;
+}
+
+bool DocumentCommands::WriteTextArea(const QString& fileName, int* errorNumber, QString* errorText) {
+    BusyCursor busy;
+    if (!txtNotes.saveFile(fileName, errorNumber, errorText))
+        return false;
+    WriteLog(QStringLiteral("Saving ") + fileName);
+    return true;
+}
+
+bool DocumentCommands::SaveIfModified() {
+    const SessionState& session = m_services.session();
+    if (!session.TextModified || session.ReadOnlyMode)
+        return true;
+    bool saved = true;
+    if (m_autoSaveOn)
+        saved = SaveTextToFile(session.glbFilename);
+    else if (m_services.dialogs().askYesNo(QStringLiteral("Save Changes to ") + session.glbFilename + QLatin1Char('?'),
+                                           QStringLiteral("Saving File")))
+        saved = SaveTextToFile(session.glbFilename);
+    m_services.UpdateStatusBar();
+    return saved;
+}
+
+bool DocumentCommands::SaveAs() {
+    SessionState& session = m_services.session();
+    UserDialogs& dialogs = m_services.dialogs();
+    const QString directory = session.glbPathname.isEmpty() ? ProgramPaths::programDirectory() : session.glbPathname;
+    const QString start = AppendToDirectory(directory, FileNameOf(session.glbFilename));
+    const QString chosen = dialogs.saveFileName(QStringLiteral("Saving File"), start, QString());
+    if (chosen.isEmpty())
+        return false;
+    if (chosen == session.glbFilename) {
+        mnuFileSave_Click();
+        return !session.TextModified;
+    }
+    // Declining to overwrite keeps the text marked as changed, so nothing is lost later.
+    if (QFileInfo::exists(chosen) &&
+        !dialogs.askYesNo(QStringLiteral("Warning File exists - overwrite ?"), QStringLiteral("Overwrite File")))
+        return false;
+    int errorNumber = 0;
+    QString errorText;
+    if (!WriteTextArea(chosen, &errorNumber, &errorText)) {
+        dialogs.inform(QStringLiteral("An error occurred saving the file '") + chosen + QStringLiteral("'") + CrLf +
+                       QLatin1Char('(') + QString::number(errorNumber) + QStringLiteral(") = ") + errorText);
+        return false;
+    }
+    session.glbPathname = DirectoryOf(chosen);
+    session.glbFilename = chosen;
+    emit savedAs(chosen);
+    m_services.mainWindow().setWindowTitle(ViewingCaption + session.glbFilename);
+    m_services.UpdateStatusBar();
+    session.TextModified = false;
+    return true;
+}
+
+void DocumentCommands::AutoSaveToggle() {
+    SessionState& session = m_services.session();
+    if (session.AutoSaveToggling)
+        return;
+    session.AutoSaveToggling = true;
+    m_autoSaveOn = !m_autoSaveOn;
+    {
+        const QSignalBlocker blockBox(chkAutoSave);
+        const QSignalBlocker blockMenu(mnuFileAutoSave);
+        chkAutoSave->setChecked(m_autoSaveOn);
+        mnuFileAutoSave->setChecked(m_autoSaveOn);
+    }
+    if (m_autoSaveOn)
+        ShowNotice(m_services.dialogs(), session.IniFileName, QStringLiteral("WarningAboutAutosaveHasBeenShown"),
+                   QStringLiteral("Turning on ") + CrLf + QStringLiteral("'Autosave' "),
+                   QStringLiteral("WARNING - files will automatically be saved when you click on another file, or "
+                                  "folder. This is a fast convenient way to edit lots of files quickly, but you "
+                                  "should be careful when using commands from the Tools or Format menu."));
+    session.AutoSaveToggling = false;
+}
+
+}  // namespace mirel

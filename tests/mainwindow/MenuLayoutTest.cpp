@@ -1,0 +1,36 @@
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "mainwindow/MenuLayout.h"
+#include "support/MainWindowDriver.h"
+
+namespace mirel::test {
+namespace {
+
+class MenuLayoutTest : public MainWindowDriver {};
+
+// The table alone places every item: each row finds its command, in table order, and no
+// command set leaves an action of the menu bar unplaced.
+TEST_F(MenuLayoutTest, EveryMenuRowIsACommandInTableOrder) {
+    auto window = Start();
+    const QList<QAction*> menus = window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), MainMenuLayout().size());
+    for (qsizetype m = 0; m < menus.size(); ++m) {
+        const MenuColumn& column = MainMenuLayout()[m];
+        QMenu* menu = menus[m]->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), column.objectName);
+        EXPECT_EQ(menu->title(), column.title);
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            shown << (action->isSeparator() ? QString(MenuSeparator) : action->objectName());
+        QStringList listed;
+        for (const char* item : column.items)
+            listed << item;
+        EXPECT_EQ(shown, listed) << column.objectName;
+    }
+}
+
+}  // namespace
+}  // namespace mirel::test
