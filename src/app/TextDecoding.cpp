@@ -2,13 +2,16 @@
 
 #include <QStringDecoder>
 
+#include "app/ByteEncoding.h"
+
 namespace mirel {
 
 QString DecodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
+    // The same test as the text area's, so a file reads as UTF-8 here exactly when it
+    // shows as UTF-8 there.
+    if (!IsValidUtf8(bytes))
         return QString::fromLatin1(bytes);
+    QString text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless).decode(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;

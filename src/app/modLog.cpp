@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/ProgramPaths.h"
+#include "app/TextDecoding.h"
 
 namespace mirel {
 
@@ -25,7 +26,7 @@ bool AppendLine(const QString& fileName, const QString& line) {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    const QByteArray bytes = (line + QStringLiteral("\r\n")).toUtf8();
+    const QByteArray bytes = (line + CrLf).toUtf8();
     return file.write(bytes) == bytes.size();
 }
 

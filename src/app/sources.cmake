@@ -7,6 +7,7 @@ list(APPEND MIREL_CORE_SOURCES
   app/ListFiles.cpp
   app/DefaultFiles.cpp
   app/TextDecoding.cpp
+  app/ByteEncoding.cpp
   app/SessionState.cpp
 )
 list(APPEND MIREL_WIDGET_SOURCES

@@ -13,12 +13,6 @@ QStringList SubFolderNames(const QString& folder) {
     return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
-QString FolderWithSeparator(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(PathSeparator))
-        return folder;
-    return folder + PathSeparator;
-}
-
 QString ExistingFolderOrParent(const QString& folder) {
     if (QDir::isAbsolutePath(folder)) {
         for (QString at = QDir::cleanPath(folder);; at = QFileInfo(at).path()) {
@@ -32,11 +26,11 @@ QString ExistingFolderOrParent(const QString& folder) {
 }
 
 int VolumeIndexOf(const QStringList& volumes, const QString& folder) {
-    const QString path = FolderWithSeparator(QDir::cleanPath(folder));
+    const QString path = WithTrailingSeparator(QDir::cleanPath(folder));
     int best = 0;
     qsizetype bestLength = -1;
     for (int i = 0; i < volumes.size(); ++i) {
-        const QString root = FolderWithSeparator(volumes[i]);
+        const QString root = WithTrailingSeparator(volumes[i]);
         if (path.startsWith(root) && root.size() > bestLength) {
             best = i;
             bestLength = root.size();

@@ -10,9 +10,6 @@ namespace mirel {
 // folder that cannot be read has none.
 QStringList SubFolderNames(const QString& folder);
 
-// The folder a tree node stands for, as the path lists keep folders: ending in the separator.
-QString FolderWithSeparator(const QString& folder);
-
 // The folder itself when it exists, otherwise its nearest existing parent; the home folder
 // when nothing of the path exists. The pickers open there, so they never show a folder
 // that is not there.

@@ -17,7 +17,7 @@ namespace {
 QStringList PathListEntries(const QString& fileName) {
     QStringList entries = ReadListFile(fileName);
     for (QString& entry : entries)
-        entry = FolderWithSeparator(entry);
+        entry = WithTrailingSeparator(entry);
     return entries;
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
+#include "app/TextDecoding.h"
 #include "app/modLog.h"
 #include "browse/BrowserLogic.h"
 #include "browse/DirectoryList.h"
@@ -256,7 +257,7 @@ void frmSetupPathList::tvwcontrol_NodeClick(QTreeWidgetItem* node) {
     lblMessage->setText(QStringLiteral("Total folders displayed : ") + QString::number(m_nodeCount - m_nodesAtLoad));
     const QString folder = node->data(0, FolderRole).toString();
     if (!folder.isEmpty())
-        ShowFolder(FolderWithSeparator(folder));
+        ShowFolder(WithTrailingSeparator(folder));
 }
 
 void frmSetupPathList::Drive1_Change(int index) {
@@ -267,7 +268,7 @@ void frmSetupPathList::Drive1_Change(int index) {
 void frmSetupPathList::cmdAddPath_Click() {
     const QString folder = lblFullPath->text();
     if (!folder.isEmpty())
-        lstPathList->addItem(FolderWithSeparator(folder));
+        lstPathList->addItem(WithTrailingSeparator(folder));
 }
 
 void frmSetupPathList::Command1_Click() {
@@ -334,7 +335,7 @@ void frmSetupPathList::reject() {
 void frmSetupPathList::cmdHelp_Click() {
     QString text;
     for (const QString& line : HelpLines)
-        text += line + QStringLiteral("\r\n");
+        text += line + CrLf;
     m_dialogs.messageBox(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Help on Creating a Path List"));
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/ProgramPaths.h"
+#include "app/TextDecoding.h"
 #include "app/modLog.h"
 #include "search/modFiles.h"
 #include "ui/Launcher.h"
@@ -20,7 +21,6 @@ namespace mirel {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 const QString CreateFileTitle = QStringLiteral("Create New File");
 const QString CreateDirTitle = QStringLiteral("Create New Directory");
 const QString RenameFileTitle = QStringLiteral("Rename File");
@@ -28,12 +28,9 @@ const QString AlreadyExistsMessage = QStringLiteral("Cant create this file - it 
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-// "number = description", the form every failure message of these procedures shows.
-QString ErrorText(int error) { return QString::number(error) + QStringLiteral(" = ") + qt_error_string(error); }
-
-QString ErrorText(const QFileDevice& file) {
-    return QString::number(static_cast<int>(file.error())) + QStringLiteral(" = ") + file.errorString();
-}
+// The system's error number with its description, the form every failure message of these
+// procedures shows.
+QString SystemErrorText(int error) { return ErrorText(error, qt_error_string(error)); }
 
 std::optional<struct stat> StatOf(const QString& path, bool followLinks) {
     struct stat status {};
@@ -93,7 +90,7 @@ bool IsUsableNameOrTell(const QString& name, const QString& title, UserDialogs& 
 }
 
 void ReportFailure(const QString& prefix, int error, const QString& name, UserDialogs& dialogs) {
-    const QString message = prefix + ErrorText(error) + QStringLiteral(" , filename=") + name;
+    const QString message = prefix + SystemErrorText(error) + QStringLiteral(" , filename=") + name;
     dialogs.inform(message);
     WriteLog(message);
 }
@@ -102,32 +99,32 @@ void ReportFailure(const QString& prefix, int error, const QString& name, UserDi
 // older kept copy survives a copy that fails half-way.
 bool CopyReplacing(const QString& from, const QString& to, QString& error) {
     if (IsDirectory(from)) {
-        error = ErrorText(EISDIR);
+        error = SystemErrorText(EISDIR);
         return false;
     }
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
-        error = ErrorText(source);
+        error = FileErrorText(source);
         return false;
     }
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly)) {
-        error = ErrorText(target);
+        error = FileErrorText(target);
         return false;
     }
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 16);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            error = ErrorText(source);
+            error = FileErrorText(source);
             return false;
         }
         if (target.write(chunk) != chunk.size()) {
-            error = ErrorText(target);
+            error = FileErrorText(target);
             return false;
         }
     }
     if (!target.commit()) {
-        error = ErrorText(target);
+        error = FileErrorText(target);
         return false;
     }
     return true;
@@ -197,8 +194,7 @@ QString CreateBlankFile(QString& directory, UserDialogs& dialogs) {
                            CreateFileTitle);
         return QString();
     }
-    if (!directory.endsWith(PathSeparator))
-        directory += PathSeparator;
+    directory = WithTrailingSeparator(directory);
     const QString answer = dialogs.inputBox(QStringLiteral("Creating blank text file in ") + directory, CreateFileTitle,
                                             QStringLiteral("blank.txt"), std::nullopt);
     if (answer.isEmpty() || !IsUsableNameOrTell(answer, CreateFileTitle, dialogs))
@@ -278,7 +274,7 @@ bool DeleteFileWithCopy(const QString& filePath, bool keepCopy, UserDialogs& dia
         const int error = errno;
         dialogs.inform(QStringLiteral("Cannot delete the file '") + filePath + QStringLiteral("'") + CrLf +
                        QStringLiteral("It may be read only, or you may not have permission to delete it"));
-        WriteLog(QStringLiteral("File Deletion error:  ") + ErrorText(error) + QStringLiteral(" , filename=") + filePath);
+        WriteLog(QStringLiteral("File Deletion error:  ") + SystemErrorText(error) + QStringLiteral(" , filename=") + filePath);
         return false;
     }
     WriteLog(QStringLiteral("Deleted ") + filePath);

@@ -9,7 +9,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "document/ByteEncoding.h"
+#include "app/ByteEncoding.h"
 #include "document/PlainAccessible.h"
 
 namespace mirel {

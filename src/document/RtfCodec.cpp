@@ -8,41 +8,20 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "app/ByteEncoding.h"
+
 namespace mirel {
 
 namespace {
 
-// Windows-1252 at 0x80-0x9F. The five bytes that code page leaves undefined keep their
-// Latin-1 (C1) codes.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
+// The bytes the code page leaves undefined keep their Latin-1 (C1) codes.
 QChar DecodeByte(uchar byte, bool cp1252) {
-    if (cp1252 && byte >= 0x80 && byte <= 0x9F)
-        return QChar(kCp1252High[byte - 0x80]);
-    return QChar(byte);  // Latin-1 for every other code page
-}
-
-// The Windows-1252 byte of a character, or -1 when that code page has none.
-int EncodeCp1252(char16_t unit) {
-    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
-        return unit;
-    if (unit >= 0x100) {  // every defined entry of the table is above 0xFF
-        for (int i = 0; i < 32; ++i) {
-            if (kCp1252High[i] == unit)
-                return 0x80 + i;
-        }
-    }
-    return -1;
+    return cp1252 ? Windows1252Char(byte) : QChar(byte);  // Latin-1 for every other code page
 }
 
 bool IsLetter(uchar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -793,7 +772,8 @@ private:
                 continue;
             }
             out += "\\u" + QByteArray::number(unit > 32767 ? int(unit) - 65536 : int(unit));
-            const int fallback = EncodeCp1252(unit);
+            // A C1 control character gets '?' for readers without \u, never its raw byte.
+            const int fallback = unit >= 0x80 && unit < 0xA0 ? -1 : Windows1252Byte(unit);
             if (fallback >= 0x80) {
                 out += "\\'" + QByteArray::number(fallback, 16);
             } else {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ProgramPaths.h"
+#include "app/TextDecoding.h"
 #include "app/modLog.h"
 #include "search/DirectoryScan.h"
 #include "search/Wildcard.h"
@@ -18,11 +19,6 @@
 namespace mirel {
 
 namespace {
-
-void EnsureTrailingSeparator(QString& directory) {
-    if (!directory.endsWith(PathSeparator))
-        directory += PathSeparator;
-}
 
 std::optional<struct stat> StatPath(const QString& path) {
     struct stat status {};
@@ -78,8 +74,7 @@ qsizetype LastUsedSlot(const QStringList& array) {
 }
 
 void LogFailure(const QString& operation, const QFileDevice& file) {
-    WriteLog(operation + QStringLiteral(" Err#") + QString::number(file.error()) + QStringLiteral(" = ") +
-             file.errorString() + QLatin1Char(' ') + file.fileName());
+    WriteLog(operation + QStringLiteral(" Err#") + FileErrorText(file) + QLatin1Char(' ') + file.fileName());
 }
 
 }  // namespace
@@ -100,7 +95,7 @@ QString DirectoryOf(const QString& path) {
 }
 
 QString JoinPath(QString& directory, const QString& name) {
-    EnsureTrailingSeparator(directory);
+    directory = WithTrailingSeparator(directory);
     return directory + name;
 }
 
@@ -134,7 +129,7 @@ QString FileDetailsLine(const QString& path, const QString& separator, FileDetai
 bool WildcardMatch(const QString& pattern, const QString& name) { return WildcardPattern(pattern).matches(name); }
 
 qint64 CountMatchingFiles(QString& directory, const QString& patternList, qint64& totalSize) {
-    EnsureTrailingSeparator(directory);
+    directory = WithTrailingSeparator(directory);
     totalSize = 0;
     // Only a ";" after the first character splits the list: one that starts with ";" is
     // taken whole, as a single pattern.
@@ -164,7 +159,7 @@ qint64 CountMatchingFiles(QString& directory, const QString& patternList, qint64
 
 qint64 ListMatchingFiles(QString& directory, const QString& patternList, QStringList& array) {
     const std::vector<WildcardPattern> patterns = CompileParts(patternList);
-    EnsureTrailingSeparator(directory);
+    directory = WithTrailingSeparator(directory);
     const std::vector<FoundFile> files = SortedMatchingFiles(directory, patterns);
 
     // Pattern by pattern, as if the directory had been read once per pattern.
@@ -187,7 +182,7 @@ qint64 ListMatchingFiles(QString& directory, const QString& patternList, QString
 void ListFilesToArray(const QString& directory, const QString& pattern, QStringList& array) {
     // Full paths, so the process's current directory is never touched.
     QString folder = directory;
-    EnsureTrailingSeparator(folder);
+    folder = WithTrailingSeparator(folder);
     array.clear();
     for (const FoundFile& file : SortedMatchingFiles(folder, {WildcardPattern(pattern)}))
         array << folder + file.name;
@@ -195,14 +190,13 @@ void ListFilesToArray(const QString& directory, const QString& pattern, QStringL
 }
 
 QString ListDirectoryContents(QString& directory) {
-    EnsureTrailingSeparator(directory);
-    const QString crLf = QStringLiteral("\r\n");
-    QString text = crLf + crLf + QStringLiteral("Listing of all files from ") + directory + crLf;
+    directory = WithTrailingSeparator(directory);
+    QString text = CrLf + CrLf + QStringLiteral("Listing of all files from ") + directory + CrLf;
     FileDetailFlags flags;
     flags.name = flags.size = flags.date = true;
     const QString separator = QStringLiteral(", ");
     for (const FoundFile& file : SortedMatchingFiles(directory, {WildcardPattern(u"*")}))
-        text += FileDetailsLine(directory + file.name, separator, flags) + crLf;
+        text += FileDetailsLine(directory + file.name, separator, flags) + CrLf;
     return text;
 }
 

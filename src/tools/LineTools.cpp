@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
-#include <QStringDecoder>
 
+#include "app/ByteEncoding.h"
 #include "app/TextDecoding.h"
 #include "app/modLog.h"
 
@@ -29,15 +29,9 @@ namespace {
 
 const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
-bool IsUtf8(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return !utf8.hasError();
-}
-
-void LogFailure(const QString& fileName, int errorNumber, const QString& description) {
+void LogFailure(const QString& fileName, const QFileDevice& file) {
     WriteLog(QStringLiteral("Error removing duplicate lines from ") + fileName + QStringLiteral("  Err#") +
-             QString::number(errorNumber) + QStringLiteral(" = ") + description);
+             FileErrorText(file));
 }
 
 }  // namespace
@@ -45,7 +39,7 @@ void LogFailure(const QString& fileName, int errorNumber, const QString& descrip
 bool RemoveDuplicateLines(const QString& fileName, bool caseSensitive) {
     QFile input(fileName);
     if (!input.open(QIODevice::ReadOnly)) {
-        LogFailure(fileName, static_cast<int>(input.error()), input.errorString());
+        LogFailure(fileName, input);
         return false;
     }
     const QByteArray bytes = input.readAll();
@@ -53,11 +47,11 @@ bool RemoveDuplicateLines(const QString& fileName, bool caseSensitive) {
 
     // The text is encoded back the way it was decoded, so a file that is not UTF-8 keeps
     // its bytes rather than being converted.
-    const bool utf8 = IsUtf8(bytes);
+    const bool utf8 = IsValidUtf8(bytes);
     const QStringList lines = UniqueLines(SplitLinesAnyEnding(DecodeText(bytes)), caseSensitive);
     QString text;
     for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
+        text += line + CrLf;
     QByteArray output = utf8 ? text.toUtf8() : text.toLatin1();
     if (utf8 && bytes.startsWith(Utf8Bom))
         output.prepend(Utf8Bom);
@@ -65,7 +59,7 @@ bool RemoveDuplicateLines(const QString& fileName, bool caseSensitive) {
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly) && file.write(output) == output.size() && file.commit())
         return true;
-    LogFailure(fileName, static_cast<int>(file.error()), file.errorString());
+    LogFailure(fileName, file);
     return false;
 }
 

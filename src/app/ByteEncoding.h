@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,9 @@ private:
 };
 
 bool IsValidUtf8(const char* data, std::size_t size);
+inline bool IsValidUtf8(QByteArrayView bytes) {
+    return IsValidUtf8(bytes.data(), static_cast<std::size_t>(bytes.size()));
+}
 
 // Number of bytes of the UTF-8 sequence that starts with this byte (1 for a byte that
 // cannot start one, so a broken sequence is taken a byte at a time).
@@ -35,6 +39,8 @@ int Utf8SequenceLength(std::uint8_t lead);
 // give back every byte.
 QChar Windows1252Char(std::uint8_t byte);
 QString DecodeWindows1252(const char* data, std::size_t size);
+// The byte of a character, or -1 when Windows-1252 has none.
+int Windows1252Byte(char16_t c);
 // False (and `bytes` unspecified) when a character has no Windows-1252 byte.
 bool EncodeWindows1252(const QString& text, QByteArray* bytes);
 

@@ -1,4 +1,4 @@
-#include "document/ByteEncoding.h"
+#include "app/ByteEncoding.h"
 
 #include <cstring>
 
@@ -102,25 +102,24 @@ QString DecodeWindows1252(const char* data, std::size_t size) {
     return text;
 }
 
+int Windows1252Byte(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int k = 0; k < 32; ++k) {
+        if (HighControls[k] == c)
+            return 0x80 + k;
+    }
+    return -1;
+}
+
 bool EncodeWindows1252(const QString& text, QByteArray* bytes) {
     bytes->resize(text.size());
     char* out = bytes->data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out[i] = static_cast<char>(c);
-            continue;
-        }
-        int found = -1;
-        for (int k = 0; k < 32; ++k) {
-            if (HighControls[k] == c) {
-                found = k;
-                break;
-            }
-        }
-        if (found < 0)
+        const int byte = Windows1252Byte(text[i].unicode());
+        if (byte < 0)
             return false;
-        out[i] = static_cast<char>(0x80 + found);
+        out[i] = static_cast<char>(byte);
     }
     return true;
 }
