@@ -9,7 +9,8 @@
 # panes, adapters). The rules:
 #   (a) a core file includes only core files of its own floor or lower floors;
 #   (b) a widget file includes core files of any folder but mainwindow/, widget files of its own
-#       folder and the shared widget helpers of ui/ and app/ - never another subsystem's widgets;
+#       folder, the shared widget helpers of ui/ and app/ and the text area (document/TextArea.h,
+#       which the main window hands to every subsystem) - never another subsystem's widgets;
 #   (c) only src/mainwindow/ and src/main.cpp include mainwindow/;
 #   (d) two folders on the same floor never include each other.
 # Every offending include is printed as "file: include" with the rule; any offence fails the run.
@@ -169,8 +170,10 @@ foreach(file IN LISTS files)
       endif()
     elseif(NOT folder STREQUAL "mainwindow")
       # A widget file outside the main window.
+      # The text area is every subsystem's: the main window hands it out to all of them.
       if(target_kind STREQUAL "widget" AND NOT target_folder STREQUAL folder
-         AND NOT target_folder STREQUAL "ui" AND NOT target_folder STREQUAL "app")
+         AND NOT target_folder STREQUAL "ui" AND NOT target_folder STREQUAL "app"
+         AND NOT include STREQUAL "document/TextArea.h")
         list(APPEND offences
           "${where} -- (b) widget file includes a widget file of another subsystem (${target_folder}/)")
       endif()
