@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -21,6 +23,11 @@ enum class FormState { Normal = 0, Minimized = 1, Maximized = 2 };
 // value that is not a 32-bit number keeps the current value.
 FormGeometry RestoredFormGeometry(const QString& file, const QString& section, bool usePosition,
                                   const FormGeometry& current, qint32 screenWidth, qint32 screenHeight);
+
+// The geometry made to fit the screens (their available areas, in twips): no larger than
+// the screen it lands on, and, when its title bar would be on no screen, moved onto the
+// nearest one. A window whose title bar is on a screen keeps its place.
+FormGeometry FittedToScreens(const FormGeometry& geometry, const QList<QRect>& screens);
 
 // Stores Height, Width, Left and Top for a normal window, and WindowState always.
 void SaveFormGeometry(const QString& file, const QString& section, const FormGeometry& geometry, FormState state);

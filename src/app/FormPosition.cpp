@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/FormGeometry.h"
 #include "ui/LayoutGeometry.h"
@@ -32,10 +33,23 @@ FormState StateOf(const QWidget* window) {
 void RestoreFormPosition(QWidget* window, const QString& file, bool usePosition) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
-    const FormGeometry geometry =
+    QList<QRect> screens;
+    for (const QScreen* each : QGuiApplication::screens()) {
+        const QRect area = each->availableGeometry();
+        screens << QRect(area.topLeft() * TwipsPerPixel, area.size() * TwipsPerPixel);
+    }
+    const FormGeometry geometry = FittedToScreens(
         RestoredFormGeometry(file, window->objectName(), usePosition, GeometryInTwips(window),
-                             screenSize.width() * TwipsPerPixel, screenSize.height() * TwipsPerPixel);
-    window->move(geometry.left / TwipsPerPixel, geometry.top / TwipsPerPixel);
+                             screenSize.width() * TwipsPerPixel, screenSize.height() * TwipsPerPixel),
+        screens);
+    const QPoint position(geometry.left / TwipsPerPixel, geometry.top / TwipsPerPixel);
+    // The stored place is the frame's. Before the window exists on the screen, a move places
+    // the frame; afterwards it would place the inside, and the window would creep by its
+    // title bar at every start.
+    if (QWindow* handle = window->windowHandle())
+        handle->setFramePosition(position);
+    else
+        window->move(position);
     window->resize(geometry.width / TwipsPerPixel, geometry.height / TwipsPerPixel);
 }
 

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <algorithm>
+#include <QFileSystemWatcher>
 #include <QFontDatabase>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -53,6 +55,8 @@ DocumentCommands::DocumentCommands(MainWindowServices& services, QWidget* toolba
     connect(&txtNotes, &TextArea::selectionChanged, this, &DocumentCommands::txtNotes_SelChange);
     connect(&txtNotes, &TextArea::keyPressed, this, &DocumentCommands::txtNotes_SelChange);
     connect(&services.statusPanels(), &StatusPanels::panelClicked, this, &DocumentCommands::status_PanelClick);
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &DocumentCommands::FileChangedOnDisk);
 
     // The slider and the box follow the toolbar's eight buttons.
     Slider1 = new QSlider(Qt::Horizontal, toolbar);
@@ -127,8 +131,9 @@ void DocumentCommands::RestoreFontSettings() {
     const QString font = QStringLiteral("font");
     if (const QString color = ReadSetting(session, font, QStringLiteral("backcolor")); !color.isEmpty())
         txtNotes.setBackColor(StoredColor(color));
+    // Within the slider's sizes: a size the text cannot be drawn in would also be stored again.
     if (const QString size = ReadSetting(session, font, QStringLiteral("size")); !size.isEmpty() && IniNumber(size) > 0)
-        txtNotes.setFontSize(IniNumber(size));
+        txtNotes.setFontSize(std::clamp<double>(IniNumber(size), Slider1->minimum(), Slider1->maximum()));
 }
 
 void DocumentCommands::StoreTextAreaFont() {
@@ -155,9 +160,57 @@ void DocumentCommands::ShowFile(const QString& fileName) {
     txtNotes.clear();
     m_services.mainWindow().setWindowTitle(ViewingCaption + fileName);
     m_services.UpdateStatusBar();
-    if (LoadFileIntoText(fileName) == LoadResult::Failed)
+    const LoadResult loaded = LoadFileIntoText(fileName);
+    if (loaded == LoadResult::Failed)
         ShowFileFailed(QStringLiteral("cannot be read"));
+    RememberFile(loaded == LoadResult::Loaded ? fileName : QString());
     m_services.session().TextModified = false;
+}
+
+DocumentCommands::FileStamp DocumentCommands::StampOf(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return {};
+    return {info.size(), info.lastModified()};
+}
+
+void DocumentCommands::RememberFile(const QString& fileName) {
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    m_stampedFile = fileName;
+    m_stamp = StampOf(fileName);
+    if (!fileName.isEmpty())
+        m_watcher->addPath(fileName);
+}
+
+// Another program changed the shown file. Unedited text follows it; edited text is left
+// alone until a save, which asks first.
+void DocumentCommands::FileChangedOnDisk(const QString& path) {
+    SessionState& session = m_services.session();
+    if (path != m_stampedFile || path != session.glbFilename)
+        return;
+    if (QFileInfo::exists(path) && !m_watcher->files().contains(path))
+        m_watcher->addPath(path);  // replaced by a rename: the watch went with the old file
+    const FileStamp now = StampOf(path);
+    if (now.size < 0 || now == m_stamp || session.TextModified)
+        return;
+    const qint64 caret = txtNotes.selStart();
+    const LoadResult loaded = LoadFileIntoText(path);
+    if (loaded == LoadResult::Failed) {
+        ShowFileFailed(QStringLiteral("cannot be read again"));
+        RememberFile(QString());
+        return;
+    }
+    if (loaded != LoadResult::Loaded) {
+        RememberFile(QString());
+        return;
+    }
+    RememberFile(path);
+    txtNotes.setSelection(std::min(caret, txtNotes.length()), 0);
+    session.TextModified = false;
+    m_services.UpdateStatusBar();
+    m_services.statusPanels().setPanelText(QStringLiteral("Status"),
+                                           QStringLiteral("Reloaded: changed by another program"));
 }
 
 void DocumentCommands::ShowFileFailed(const QString& reason) {
@@ -264,16 +317,39 @@ void DocumentCommands::mnuFileSave_Click() {
 bool DocumentCommands::SaveTextToFile(const QString& fileName) {
     if (fileName.isEmpty())
         return SaveAs();
+    bool savedElsewhere = false;
+    if (!MayOverwrite(fileName, &savedElsewhere))
+        return savedElsewhere;
     int errorNumber = 0;
     QString errorText;
     if (!WriteTextArea(fileName, &errorNumber, &errorText)) {
         const QString message = QStringLiteral("An error occurred while saving the file ") + fileName;
         WriteLog(message + QStringLiteral("  Err#") + QString::number(errorNumber) + QLatin1Char(' ') + errorText);
-        m_services.dialogs().inform(message + CrLf + QStringLiteral("The file may be read only"));
+        // The cause as the system gives it (a full disk is not a read-only file).
+        const QString cause = errorText.isEmpty() ? QStringLiteral("The file may be read only") : errorText;
+        m_services.dialogs().inform(message + CrLf + cause);
         return false;
     }
     m_services.session().TextModified = false;
+    if (fileName == m_stampedFile)
+        RememberFile(fileName);
     return true;
+}
+
+bool DocumentCommands::MayOverwrite(const QString& fileName, bool* savedElsewhere) {
+    if (fileName != m_stampedFile || !QFileInfo::exists(fileName) || StampOf(fileName) == m_stamp)
+        return true;
+    const int choice = m_services.dialogs().choose(
+        fileName + QStringLiteral(" was changed by another program after it was opened here.") + CrLf +
+            QStringLiteral("Saving now replaces that change with this text."),
+        QStringLiteral("Saving File"),
+        {QStringLiteral("Overwrite the other change"), QStringLiteral("Save under another name"),
+         QStringLiteral("Cancel")});
+    if (choice == 0)
+        return true;
+    if (choice == 1)
+        *savedElsewhere = SaveAs();
+    return false;
 }
 
 bool DocumentCommands::WriteTextArea(const QString& fileName, int* errorNumber, QString* errorText) {
@@ -284,18 +360,46 @@ bool DocumentCommands::WriteTextArea(const QString& fileName, int* errorNumber, 
     return true;
 }
 
-bool DocumentCommands::SaveIfModified() {
+DocumentCommands::Settled DocumentCommands::SettleEdits() {
     const SessionState& session = m_services.session();
     if (!session.TextModified || session.ReadOnlyMode)
-        return true;
-    bool saved = true;
+        return Settled::Unchanged;
     if (m_autoSaveOn)
-        saved = SaveTextToFile(session.glbFilename);
-    else if (m_services.dialogs().askYesNo(QStringLiteral("Save Changes to ") + session.glbFilename + QLatin1Char('?'),
-                                           QStringLiteral("Saving File")))
-        saved = SaveTextToFile(session.glbFilename);
-    m_services.UpdateStatusBar();
-    return saved;
+        return SaveTextToFile(session.glbFilename) ? Settled::Saved : Settled::Failed;
+    // Cancel (or Escape, or closing the box) keeps the user where the edits are.
+    switch (m_services.dialogs().messageBox(QStringLiteral("Save Changes to ") + session.glbFilename + QLatin1Char('?'),
+                                            MsgButtons::YesNoCancel, MsgIcon::Question,
+                                            QStringLiteral("Saving File"))) {
+    case MsgResult::Yes: return SaveTextToFile(session.glbFilename) ? Settled::Saved : Settled::Failed;
+    case MsgResult::No: return Settled::Discarded;
+    default: return Settled::Stayed;
+    }
+}
+
+bool DocumentCommands::SaveIfModified() {
+    const Settled settled = SettleEdits();
+    if (settled != Settled::Unchanged)
+        m_services.UpdateStatusBar();
+    return settled != Settled::Failed && settled != Settled::Stayed;
+}
+
+bool DocumentCommands::SaveBeforeClosing() {
+    Settled settled = SettleEdits();
+    while (settled == Settled::Failed) {
+        const QString& file = m_services.session().glbFilename;
+        const int choice = m_services.dialogs().choose(
+            QStringLiteral("The changes to ") + (file.isEmpty() ? QStringLiteral("the text") : file) +
+                QStringLiteral(" could not be saved."),
+            QStringLiteral("Saving File"),
+            {QStringLiteral("Save under another name"), QStringLiteral("Close and lose the edits"),
+             QStringLiteral("Cancel")});
+        if (choice == 1)
+            return true;
+        if (choice != 0)
+            return false;
+        settled = SaveAs() ? Settled::Saved : Settled::Failed;
+    }
+    return settled != Settled::Stayed;
 }
 
 bool DocumentCommands::SaveAs() {
@@ -323,6 +427,7 @@ bool DocumentCommands::SaveAs() {
     }
     session.glbPathname = DirectoryOf(chosen);
     session.glbFilename = chosen;
+    RememberFile(chosen);
     emit savedAs(chosen);
     m_services.mainWindow().setWindowTitle(ViewingCaption + session.glbFilename);
     m_services.UpdateStatusBar();

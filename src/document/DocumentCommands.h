@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 
 class QAction;
 class QCheckBox;
+class QFileSystemWatcher;
 class QSlider;
 class QWidget;
 
@@ -36,7 +38,12 @@ public:
     void ShowFile(const QString& fileName);
     // Puts the caret at the start of the 1-based line and brings it into view.
     void GoToLine(qint64 line);
+    // Before leaving an edited file: saves it with auto-save on, otherwise asks (Yes, No,
+    // or Cancel to stay). False when a save failed or the user stayed.
     bool SaveIfModified();
+    // Before the window closes: as SaveIfModified, but a save that fails offers to save
+    // under another name, to close and lose the edits, or to stay. True when it may close.
+    bool SaveBeforeClosing();
     // Writes the text area to the file (Save As when the name is ""); false when that failed.
     bool SaveTextToFile(const QString& fileName);
     bool SaveAs();
@@ -47,6 +54,21 @@ signals:
     void savedAs(const QString& fileName);
 
 private:
+    enum class Settled { Unchanged, Saved, Discarded, Failed, Stayed };
+    Settled SettleEdits();
+    // The size and time of the shown file when it was read or written, to notice another
+    // program's change to it.
+    struct FileStamp {
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const QString& fileName);
+    void RememberFile(const QString& fileName);
+    // Asks before a save would overwrite another program's change; false when the save
+    // should not go on (`savedElsewhere` tells whether the text went to another file).
+    bool MayOverwrite(const QString& fileName, bool* savedElsewhere);
+    void FileChangedOnDisk(const QString& path);
     enum class LoadResult { Loaded, Declined, Failed };
     LoadResult LoadFileIntoText(const QString& fileName);
     void ShowFileFailed(const QString& reason);
@@ -67,6 +89,9 @@ private:
     QCheckBox* chkAutoSave = nullptr;
     QAction* mnuFileAutoSave = nullptr;
     QAction* mnuOptShowHexChar = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QString m_stampedFile;
+    FileStamp m_stamp;
 };
 
 }  // namespace mirel

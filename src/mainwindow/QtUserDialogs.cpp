@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/LayoutGeometry.h"
@@ -59,16 +60,30 @@ MsgResult FromStandardButton(int button, MsgButtons buttons) {
 }  // namespace
 
 MsgResult QtUserDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
-    QMessageBox box(ToIcon(icon), title, text, ToStandardButtons(buttons), m_parent);
+    QMessageBox box(ToIcon(icon), TitleForDisplay(title), text, ToStandardButtons(buttons), m_parent);
     if (buttons == MsgButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
     return FromStandardButton(box.exec(), buttons);
 }
 
+int QtUserDialogs::choose(const QString& text, const QString& title, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, TitleForDisplay(title), text, QMessageBox::NoButton, m_parent);
+    QList<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        const bool wayOut = i == choices.size() - 1;
+        buttons.append(box.addButton(choices[i], wayOut ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    if (!buttons.isEmpty())
+        box.setEscapeButton(buttons.last());
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return static_cast<int>(chosen >= 0 ? chosen : choices.size() - 1);
+}
+
 QString QtUserDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                                 std::optional<QPoint> positionTwips) {
     QInputDialog dialog(m_parent);
-    dialog.setWindowTitle(title);
+    dialog.setWindowTitle(TitleForDisplay(title));
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
     if (positionTwips)
@@ -81,7 +96,7 @@ QString QtUserDialogs::inputBox(const QString& prompt, const QString& title, con
 NoticeAnswer QtUserDialogs::notice(const QString& title, const QString& text) {
     QDialog box(m_parent);
     box.setObjectName(QStringLiteral("frmInformation"));
-    box.setWindowTitle(title);
+    box.setWindowTitle(TitleForDisplay(title));
     auto* layout = new QVBoxLayout(&box);
     auto* message = new QLabel(text, &box);
     message->setWordWrap(true);
@@ -97,12 +112,16 @@ NoticeAnswer QtUserDialogs::notice(const QString& title, const QString& text) {
 }
 
 QString QtUserDialogs::openFileName(const QString& title, const QString& startPath, const QString& filter) {
-    return QFileDialog::getOpenFileName(m_parent, title, startPath, filter);
+    return QFileDialog::getOpenFileName(m_parent, TitleForDisplay(title), startPath, filter);
 }
 
 QString QtUserDialogs::saveFileName(const QString& title, const QString& startPath, const QString& filter) {
-    return QFileDialog::getSaveFileName(m_parent, title, startPath, filter);
+    // The caller asks its own question before replacing a file; the dialog must not ask first.
+    return QFileDialog::getSaveFileName(m_parent, TitleForDisplay(title), startPath, filter, nullptr,
+                                        SaveFileDialogOptions());
 }
+
+QFileDialog::Options QtUserDialogs::SaveFileDialogOptions() { return QFileDialog::DontConfirmOverwrite; }
 
 std::optional<QFont> QtUserDialogs::pickFont(const QFont& initial) {
     bool ok = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,6 +18,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      std::optional<QPoint> positionTwips) override;
     NoticeAnswer notice(const QString& title, const QString& text) override;
+    int choose(const QString& text, const QString& title, const QStringList& choices) override;
     QString openFileName(const QString& title, const QString& startPath, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& startPath, const QString& filter) override;
     std::optional<QFont> pickFont(const QFont& initial) override;
@@ -24,6 +26,9 @@ public:
     QString pickFolder(const QString& startFolder) override;
     QString setupPathList(const PathListSetup& setup) override;
     void beep() override;
+
+    // How the save dialog is shown: it leaves the question about an existing file to the caller.
+    static QFileDialog::Options SaveFileDialogOptions();
 
 private:
     QPointer<QWidget> m_parent;

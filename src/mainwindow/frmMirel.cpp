@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLayout>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -161,6 +162,9 @@ void frmMirel::Form_Load() {
     ComputeSessionFileNames();                // 1. settings and scratch file names
     EmptyTextArea();                          // 2.
     StartUpCheck();                           // 3. create or update the settings file
+    // The window takes its place before anything can show a notice over it: a notice makes
+    // the window exist on screen, and a place given after that would be the inside's.
+    RestoreFormPosition(this, m_session.IniFileName, true);
                                               // 4. pop-up menus
     m_document->SetAutoSaveFromSettings();    // 5.
     ReadListFileNames();                      // 6. extension and pattern list files
@@ -251,7 +255,7 @@ void frmMirel::ReadContentsLineChangeWidth() {
 // start-up goes on with what was applied so far.
 void frmMirel::StartMirelWithSettings() {
     try {
-        RestoreFormPosition(this, m_session.IniFileName, true);  // 1.
+                                                                 // 1. done first of all
         RestoreSplitters();                                      // 2.
         m_document->RestoreTextAreaFont();                       // 3.
         m_browser->RestorePathList();                            // 4.
@@ -274,16 +278,19 @@ void frmMirel::StartMirelWithSettings() {
 }
 
 void frmMirel::RestoreSplitters() {
+    if (layout())
+        layout()->activate();  // the inner area takes the restored window's size
+    const QSize inner = m_inner->size() * TwipsPerPixel;
     const QString screen = QStringLiteral("Screen");
+    // A stored position goes where a drag could put it, so it never hides the browser column.
     if (const QString x = ReadSetting(m_session, screen, QStringLiteral("HorzSplit")); !x.isEmpty())
-        m_split.x = SettingInt16(x);
+        m_split.x = ClampVerticalDrag(SettingInt16(x), inner.width());
     if (const QString y1 = ReadSetting(m_session, screen, QStringLiteral("VertSplit")); !y1.isEmpty())
         m_split.y1 = SettingInt16(y1);
     if (const QString y2 = ReadSetting(m_session, screen, QStringLiteral("LowerVertSplit")); !y2.isEmpty())
         m_split.y2 = std::max<int>(SettingInt16(y2), m_split.y1 + 1000);
-    const int innerHeight = m_inner->height() * TwipsPerPixel;
-    if (m_split.y1 > innerHeight - 2000)
-        m_split.y1 = innerHeight - 2000;
+    if (m_split.y1 > inner.height() - 2000)
+        m_split.y1 = inner.height() - 2000;
     if (m_split.y2 < m_split.y1 + 1000)
         m_split.y2 = m_split.y1 + 1000;
 }
@@ -292,7 +299,7 @@ void frmMirel::RestoreSplitters() {
 // Exit.
 
 void frmMirel::mnuFileExit_Click() {
-    if (SaveIfModified())
+    if (m_document->SaveBeforeClosing())
         EndMirel();
 }
 
@@ -317,7 +324,7 @@ void frmMirel::EndMirel() {
 
 void frmMirel::closeEvent(QCloseEvent* event) {
     // Unsaved edits get the same chance as with File > Exit; a failed save keeps the window.
-    if (!m_ending && !SaveIfModified()) {
+    if (!m_ending && !m_document->SaveBeforeClosing()) {
         event->ignore();
         return;
     }

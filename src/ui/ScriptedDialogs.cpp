@@ -55,6 +55,15 @@ NoticeAnswer ScriptedDialogs::notice(const QString& title, const QString& text) 
     return next<NoticeAnswer>().value_or(NoticeAnswer{});
 }
 
+int ScriptedDialogs::choose(const QString& text, const QString& title, const QStringList& choices) {
+    Prompt prompt{Kind::Choice, text, title, MsgButtons::Ok, MsgIcon::Question, {}, {}, {}};
+    prompt.choices = choices;
+    m_prompts.append(prompt);
+    const int way = static_cast<int>(choices.size()) - 1;
+    const int answer = next<int>().value_or(way);
+    return answer >= 0 && answer < choices.size() ? answer : way;
+}
+
 QString ScriptedDialogs::openFileName(const QString& title, const QString& startPath, const QString&) {
     m_prompts.append({Kind::OpenFile, startPath, title, MsgButtons::OkCancel, MsgIcon::None, startPath, {}, {}});
     return next<QString>().value_or(QString());

@@ -12,10 +12,10 @@ namespace mirel {
 // A dialog service that asks nobody: it records every prompt and answers from a queue.
 // Used by the tests to drive windows offscreen. An unscripted question gets the safe
 // answer: Cancel where there is one, otherwise No, otherwise OK; an empty string for
-// input boxes and pickers.
+// input boxes and pickers; the last choice of a choice.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Message, Input, Notice, OpenFile, SaveFile, Font, Color, Folder, PathListSetup, Beep };
+    enum class Kind { Message, Input, Notice, Choice, OpenFile, SaveFile, Font, Color, Folder, PathListSetup, Beep };
 
     struct Prompt {
         Kind kind;
@@ -26,9 +26,11 @@ public:
         QString defaultText;
         std::optional<QPoint> positionTwips;
         PathListSetup pathList;
+        QStringList choices;
     };
 
-    using Answer = std::variant<MsgResult, QString, NoticeAnswer, QFont, QColor>;
+    // An int answers a choice with its index.
+    using Answer = std::variant<MsgResult, QString, NoticeAnswer, QFont, QColor, int>;
 
     void queue(Answer answer) { m_answers.push_back(std::move(answer)); }
     const QList<Prompt>& prompts() const { return m_prompts; }
@@ -41,6 +43,8 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      std::optional<QPoint> positionTwips) override;
     NoticeAnswer notice(const QString& title, const QString& text) override;
+    // Unscripted, the way out: the last choice.
+    int choose(const QString& text, const QString& title, const QStringList& choices) override;
     QString openFileName(const QString& title, const QString& startPath, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& startPath, const QString& filter) override;
     std::optional<QFont> pickFont(const QFont& initial) override;

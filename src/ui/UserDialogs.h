@@ -45,6 +45,10 @@ public:
 
     virtual NoticeAnswer notice(const QString& title, const QString& text) = 0;
 
+    // A question whose answers are the choices, shown as buttons in that order; the last
+    // one is the way out (Escape and closing the box choose it). Returns the index chosen.
+    virtual int choose(const QString& text, const QString& title, const QStringList& choices) = 0;
+
     // File pickers: "" when cancelled. The filter uses the "Text files (*.txt)" form.
     virtual QString openFileName(const QString& title, const QString& startPath, const QString& filter) = 0;
     virtual QString saveFileName(const QString& title, const QString& startPath, const QString& filter) = 0;
@@ -63,5 +67,8 @@ public:
     void inform(const QString& text, const QString& title = DefaultTitle);
     bool askYesNo(const QString& text, const QString& title = DefaultTitle);
 };
+
+// A title as a title bar can show it: a line break becomes a space.
+QString TitleForDisplay(const QString& title);
 
 }  // namespace mirel

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 
 #include "app/modConfig.h"
 #include "browse/DirectoryList.h"
@@ -111,11 +112,102 @@ TEST_F(DocumentWindowTest, AFailedSaveKeepsTheEditsAndTheFile) {
     Trigger(*window, "mnuFileSave");
     ASSERT_EQ(dialogs.prompts().size(), 1);
     EXPECT_EQ(dialogs.prompts()[0].text,
-              "An error occurred while saving the file " + docs + "/gone/c.txt\r\nThe file may be read only");
+              "An error occurred while saving the file " + docs + "/gone/c.txt\r\nNo such file or directory");
     EXPECT_TRUE(window->session().TextModified);
     EXPECT_EQ(window->session().glbFilename, docs + "/gone/c.txt");
     EXPECT_TRUE(Text(*window)->text().startsWith("edit "));
     EXPECT_TRUE(logMessages().last().startsWith("An error occurred while saving the file " + docs + "/gone/c.txt  Err#"));
+}
+
+TEST_F(DocumentWindowTest, CancellingTheSaveQuestionStaysWithTheEdits) {
+    auto window = Start();
+    Click(*window, "a.txt");
+    Type(*window, "NEW ");
+    dialogs.queue(MsgResult::Cancel);
+    Click(*window, "b.txt");
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_EQ(dialogs.prompts()[0].buttons, MsgButtons::YesNoCancel);
+    ClickDirectory(*window, "sub");  // unanswered (Escape, the close box): stays as well
+    window->close();
+    EXPECT_EQ(dialogs.prompts().size(), 3);
+    EXPECT_EQ(window->session().glbFilename, docs + "/a.txt");
+    EXPECT_EQ(window->session().glbPathname, docs + "/");
+    EXPECT_TRUE(window->session().TextModified);
+    EXPECT_TRUE(Text(*window)->text().startsWith("NEW alpha"));
+    EXPECT_EQ(ReadBytes(docs + "/a.txt"), "alpha\r\nline two\r\n");
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "last_session", "glbFilename"), "");  // the window did not end
+}
+
+TEST_F(DocumentWindowTest, AFailedSaveOnClosingOffersAnotherNameLosingTheEditsOrStaying) {
+    const struct {
+        const char* name;
+        int choice;
+        bool closes;
+        bool savedElsewhere;
+    } cases[] = {
+        {"cancel", 2, false, false},
+        {"close and lose the edits", 1, true, false},
+        {"another name", 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(docs).mkpath("gone"));
+        WriteBytes(docs + "/gone/c.txt", "keep me");
+        QFile::remove(docs + "/elsewhere.txt");
+        dialogs.clear();
+        auto window = Start({{"TextEditor/AutoSave", "1"}, {"last_session/glbPathname", docs + "/gone"}});
+        ClickFile(*window, "c.txt");
+        Type(*window, "edit ");
+        ASSERT_TRUE(QDir(docs + "/gone").removeRecursively());
+        dialogs.clear();
+        dialogs.queue(c.choice);
+        if (c.savedElsewhere)
+            dialogs.queue(QString(docs + "/elsewhere.txt"));
+        window->close();
+        const ScriptedDialogs::Prompt* choice = nullptr;
+        for (const auto& prompt : dialogs.prompts())
+            if (prompt.kind == ScriptedDialogs::Kind::Choice)
+                choice = &prompt;
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->text, "The changes to " + docs + "/gone/c.txt could not be saved.");
+        EXPECT_EQ(choice->choices,
+                  (QStringList{"Save under another name", "Close and lose the edits", "Cancel"}));
+        EXPECT_EQ(ReadIni(path("mirel.ini"), "last_session", "glbFilename").isEmpty(), !c.closes);
+        EXPECT_EQ(ReadBytes(docs + "/elsewhere.txt"), c.savedElsewhere ? "edit keep me" : "");
+        WriteIni("last_session", "glbFilename", "", path("mirel.ini"));
+    }
+}
+
+TEST_F(DocumentWindowTest, AChangeByAnotherProgramIsFollowedOrGuardedAgainst) {
+    auto window = Start();
+    Click(*window, "a.txt");
+    Text(*window)->setSelection(7, 0);
+    // Unedited text follows the file, the caret stays where it was.
+    WriteBytes(docs + "/a.txt", "alpha\r\nline 2 from another program\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Text(*window)->text().contains("another program"); }, 5000));
+    EXPECT_EQ(Text(*window)->selStart(), 7);
+    EXPECT_EQ(Panel(*window, "Status"), "Reloaded: changed by another program");
+    EXPECT_FALSE(window->session().TextModified);
+
+    // Edited text is kept; the save asks before it replaces the other program's change.
+    Type(*window, "mine ");
+    WriteBytes(docs + "/a.txt", "third version\n");
+    QTest::qWait(200);
+    EXPECT_TRUE(Text(*window)->text().startsWith("mine alpha"));
+    dialogs.clear();
+    Trigger(*window, "mnuFileSave");  // unanswered: cancel
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_EQ(dialogs.prompts()[0].kind, ScriptedDialogs::Kind::Choice);
+    EXPECT_EQ(ReadBytes(docs + "/a.txt"), "third version\n");
+    EXPECT_TRUE(window->session().TextModified);
+    dialogs.queue(0);  // overwrite
+    Trigger(*window, "mnuFileSave");
+    EXPECT_TRUE(ReadBytes(docs + "/a.txt").startsWith("mine alpha"));
+    EXPECT_FALSE(window->session().TextModified);
+    dialogs.clear();
+    Type(*window, "again ");
+    Trigger(*window, "mnuFileSave");  // nothing changed on disk since: no question
+    EXPECT_TRUE(dialogs.prompts().isEmpty());
 }
 
 TEST_F(DocumentWindowTest, LargeFilesAreShownOnlyWhenTheUserAgrees) {
