@@ -6,6 +6,7 @@
 
 #include "app/modConfig.h"
 #include "support/MainWindowDriver.h"
+#include "document/TextArea.h"
 #include "ui/StatusPanels.h"
 
 namespace mirel::test {
@@ -135,6 +136,62 @@ TEST_F(frmMirelTest, AnUnwritableProgramDirectoryDoesNotStopStartUp) {
     EXPECT_EQ(window->windowTitle(), "Mirel (Divazo Veririv)");
     EXPECT_EQ(window->session().ContentsLineChangeWidth, 8);
     EXPECT_FALSE(QFileInfo::exists(path("gone")));
+}
+
+TEST_F(frmMirelTest, StoredNumbersAreBroughtWithinTheScreenAndTheWindow) {
+    Start()->EndMirel();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        auto window = Start({{"frmMirel/Width", "2000000000"}, {"frmMirel/Height", "2000000000"},
+                             {"frmMirel/Left", "-100000"}, {"frmMirel/Top", "-100000"},
+                             {"Screen/HorzSplit", "-32768"}, {"font/size", "100000"}});
+        EXPECT_LE(window->width(), screen.width());
+        EXPECT_LE(window->height(), screen.height());
+        EXPECT_TRUE(screen.contains(window->pos())) << window->pos().x() << "," << window->pos().y();
+        EXPECT_GE(window->splitX(), 500);
+        EXPECT_GT(Find<QWidget>(*window, "File1")->width(), 0);
+        EXPECT_EQ(Text(*window)->fontSize(), 72);
+        window->EndMirel();
+    }
+    const QString ini = path("mirel.ini");
+    EXPECT_EQ(ReadIni(ini, "font", "size"), "72");
+    EXPECT_EQ(ReadIni(ini, "Screen", "fontSize"), "72");
+    EXPECT_GE(ReadIni(ini, "Screen", "HorzSplit").toInt(), 500);
+    EXPECT_LE(ReadIni(ini, "frmMirel", "Width").toInt(), screen.width() * 15);
+    EXPECT_GE(ReadIni(ini, "frmMirel", "Left").toInt(), screen.left() * 15);
+}
+
+TEST_F(frmMirelTest, TheUpperSplitterComesBackAtItsPlaceInATallWindow) {
+    Start()->EndMirel();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int height = std::min(900, screen.height());
+    auto window = Start({{"frmMirel/Height", QString::number(height * 15)}, {"frmMirel/Width", "9000"},
+                         {"Screen/VertSplit", "5000"}});
+    EXPECT_EQ(window->splitY1(), 5000);
+}
+
+// A notice shown during start-up (here the auto-save warning) finds the window already at
+// its stored place: placing it afterwards would place its inside, one title bar lower.
+class PlaceAtNotice : public ScriptedDialogs {
+public:
+    NoticeAnswer notice(const QString& title, const QString& text) override {
+        if (window)
+            seen = window->pos();
+        return ScriptedDialogs::notice(title, text);
+    }
+    QWidget* window = nullptr;
+    QPoint seen{-1, -1};
+};
+
+TEST_F(frmMirelTest, TheWindowIsInPlaceBeforeAStartUpNotice) {
+    Start({{"frmMirel/Left", "1500"}, {"frmMirel/Top", "3000"}, {"frmMirel/Width", "6000"},
+           {"frmMirel/Height", "4500"}, {"TextEditor/AutoSave", "1"}});
+    PlaceAtNotice place;
+    frmMirel window(dir(), "mirel", place);
+    place.window = &window;
+    window.Form_Load();
+    ASSERT_EQ(place.prompts().size(), 1);
+    EXPECT_EQ(place.seen, QPoint(100, 200));
 }
 
 }  // namespace
