@@ -8,6 +8,7 @@
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
 #include "app/modLog.h"
+#include "ui/ListAbstractions.h"
 
 namespace mirel {
 
@@ -35,7 +36,23 @@ bool CreateIfMissing(const QString& fileName, const QStringList& lines, const QS
 QString DefaultExtensionListFile() { return ProgramPaths::dataFile(QStringLiteral("myXTN.txt")); }
 QString DefaultPatternListFile() { return ProgramPaths::dataFile(QStringLiteral("pattern.lis")); }
 
-void CreateDefaultFiles(const QString& extensionListFile) {
+QStringList DefaultPatternLines() {
+    return {
+        QStringLiteral("*.*"),
+        QStringLiteral("*.C;*.H;*.CPP;*.HH;*.MAK;*.PRJ"),
+        QStringLiteral("*.VB?;*.BAS;*.FRM"),
+        QStringLiteral("*.GIF;*.JPG;*.BMP"),
+        QStringLiteral("*.HTM;*.TXT;*.CGI;*.GIF"),
+        QStringLiteral("*.TXT;*.LIS;*.DAT"),
+        QStringLiteral("AUTOEXEC.*;CONFIG.*;*.BAT;*.SYS;*.TXT;*.INI;*.CFG"),
+    };
+}
+
+QStringList DefaultExtensionLines() {
+    return {"*", "C", "H", "HTM", "BAS", "FRM", "VBP", "EXE", "DOC", "XLS", "TXT", "LIS", "ZIP"};
+}
+
+bool CreateDefaultFiles(const QString& extensionListFile) {
     WriteLog(QStringLiteral("Creating Default Path Lists"));
 
     const QString documents = StandardFolder(QStandardPaths::DocumentsLocation);
@@ -48,22 +65,23 @@ void CreateDefaultFiles(const QString& extensionListFile) {
     };
     for (const auto& [name, lines] : pathLists)
         if (!CreateIfMissing(ProgramPaths::dataFile(name), lines))
-            return;
+            return false;
 
-    const QStringList patterns = {
-        QStringLiteral("*.*"),
-        QStringLiteral("*.C;*.H;*.CPP;*.HH;*.MAK;*.PRJ"),
-        QStringLiteral("*.VB?;*.BAS;*.FRM"),
-        QStringLiteral("*.GIF;*.JPG;*.BMP"),
-        QStringLiteral("*.HTM;*.TXT;*.CGI;*.GIF"),
-        QStringLiteral("*.TXT;*.LIS;*.DAT"),
-        QStringLiteral("AUTOEXEC.*;CONFIG.*;*.BAT;*.SYS;*.TXT;*.INI;*.CFG"),
-    };
-    if (!CreateIfMissing(DefaultPatternListFile(), patterns, QStringLiteral("Creating patterns.lis")))
-        return;
+    if (!CreateIfMissing(DefaultPatternListFile(), DefaultPatternLines(), QStringLiteral("Creating patterns.lis")))
+        return false;
+    return CreateIfMissing(extensionListFile, DefaultExtensionLines(),
+                           QStringLiteral("Creating glbXTNList : ") + extensionListFile);
+}
 
-    const QStringList extensions = {"*", "C", "H", "HTM", "BAS", "FRM", "VBP", "EXE", "DOC", "XLS", "TXT", "LIS", "ZIP"};
-    CreateIfMissing(extensionListFile, extensions, QStringLiteral("Creating glbXTNList : ") + extensionListFile);
+bool LoadListFileOrDefaults(PlainList& list, const QString& fileName, const QStringList& defaults) {
+    bool read = false;
+    const QStringList entries = fileName.isEmpty() ? QStringList() : ReadListFile(fileName, &read);
+    list.clear();
+    if (!read)
+        WriteLog(QStringLiteral("Cant read the list file '") + fileName + QStringLiteral("', using the built-in list"));
+    for (const QString& entry : read ? entries : defaults)
+        list.append(entry);
+    return read;
 }
 
 }  // namespace mirel

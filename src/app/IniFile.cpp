@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "app/TextDecoding.h"
+#include "app/modLog.h"
 
 namespace mirel {
 
@@ -35,6 +36,10 @@ bool SplitKeyLine(const QString& line, QString* key, QString* value) {
     return true;
 }
 
+bool IsQuoted(const QString& value) {
+    return value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+}
+
 bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -45,27 +50,27 @@ IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
 bool IniFile::load() {
     m_lines.clear();
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadRegularFile(m_fileName);
+    if (!bytes)
         return false;
-    const QString text = DecodeText(file.readAll());
+    const QString text = DecodeText(*bytes);
     if (text.contains(QLatin1String("\r\n")))
         m_lineEnd = QStringLiteral("\r\n");
     m_lines = SplitLinesAnyEnding(text);
     return true;
 }
 
-bool IniFile::save() const {
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+bool IniFile::save(QString* error) const {
     QString text;
     for (const QString& line : m_lines)
         text += line + m_lineEnd;
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    QSaveFile file(m_fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = FileErrorText(file);
+    return false;
 }
 
 qsizetype IniFile::findSection(const QString& section) const {
@@ -108,7 +113,11 @@ QString IniFile::value(const QString& section, const QString& key) const {
     if (nul >= 0)
         value.truncate(nul);
     value.truncate(IniValueLimit);
-    return value.trimmed();
+    value = value.trimmed();
+    // Quotes let a hand-edited value keep its blanks; one pair around the value is dropped.
+    if (IsQuoted(value))
+        value = value.mid(1, value.size() - 2);
+    return value;
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
@@ -116,6 +125,9 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
     clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
     clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A value that is itself quoted gets one more pair, which the read drops again.
+    if (IsQuoted(clean))
+        clean = QLatin1Char('"') + clean + QLatin1Char('"');
     const QString line = key + QLatin1Char('=') + clean;
 
     const qsizetype sectionLine = findSection(section);

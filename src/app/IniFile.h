@@ -17,14 +17,19 @@ class IniFile {
 public:
     explicit IniFile(QString fileName);
 
-    // False when the file is missing or cannot be read; the file then counts as empty.
+    // False when the file is missing, cannot be read, is not a regular file or is larger
+    // than SmallFileLimit; the file then counts as empty.
     bool load();
-    // Writes the file atomically; the old file stays whole when that fails.
-    bool save() const;
+    // Writes the file atomically; the old file stays whole when that fails, and error
+    // then tells why.
+    bool save(QString* error = nullptr) const;
 
-    // The trimmed value, cut at IniValueLimit and at a NUL; "" for a missing key.
+    // The trimmed value, cut at IniValueLimit and at a NUL, without one pair of double
+    // quotes around it ("" for a missing key): `dir=" /tmp/My Dir "` reads " /tmp/My Dir ".
     QString value(const QString& section, const QString& key) const;
-    // Line breaks in the value are written as blanks so that the file keeps its lines.
+    // Line breaks in the value are written as blanks so that the file keeps its lines; a
+    // value that begins and ends with a double quote is written inside one more pair, so
+    // that it reads back unchanged.
     void setValue(const QString& section, const QString& key, const QString& value);
 
     const QStringList& lines() const { return m_lines; }

@@ -1,6 +1,5 @@
 #include "app/ListFiles.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <optional>
@@ -42,27 +41,26 @@ bool WriteListFile(const QString& fileName, const QStringList& lines, QString* e
 // A list file holds one entry a line, so a lone LF (a file edited with a Linux editor)
 // ends an entry as well.
 QStringList ReadListFile(const QString& fileName, bool* ok) {
-    QFile file(fileName);
-    const bool opened = file.open(QIODevice::ReadOnly);
+    const std::optional<QByteArray> bytes = ReadRegularFile(fileName);
     if (ok)
-        *ok = opened;
-    if (!opened)
+        *ok = bytes.has_value();
+    if (!bytes)
         return {};
-    QStringList lines = SplitLinesAnyEnding(DecodeText(file.readAll()));
+    QStringList lines = SplitLinesAnyEnding(DecodeText(*bytes));
     lines.removeIf([](const QString& line) { return line.isEmpty(); });
     return lines;
 }
 
 QString LoadTextFile(const QString& fileName, UserDialogs& dialogs) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(fileName).isDir()) {
+    const std::optional<QByteArray> bytes = ReadRegularFile(fileName, TextFileLimit);
+    if (!bytes) {
         const QString message = QStringLiteral("Cant load the file ") + fileName;
         dialogs.inform(message);
         WriteLog(message);
         return QStringLiteral("");
     }
     QString text;
-    for (const QString& line : SplitLinesCrOrCrLf(DecodeText(file.readAll())))
+    for (const QString& line : SplitLinesCrOrCrLf(DecodeText(*bytes)))
         text += line + CrLf;
     return text;
 }

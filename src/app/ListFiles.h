@@ -15,8 +15,13 @@ inline constexpr QChar RowFieldSeparator = QChar(31);
 // Most fields a list-view row array holds.
 inline constexpr int MaxRowFields = 23;
 
+// Most bytes LoadTextFile reads. Its text goes into the text area (dropped files, the
+// result of a text tool on a whole document), which holds files of a hundred megabytes.
+inline constexpr qint64 TextFileLimit = qint64(128) * 1024 * 1024;
+
 // Whole text file, each line followed by CR LF; a line ends at CR LF or a lone CR.
-// "" and a message when the file cannot be read.
+// "" and a message when the file cannot be read, is not a regular file or is larger
+// than TextFileLimit.
 QString LoadTextFile(const QString& fileName, UserDialogs& dialogs);
 // Writes the text followed by CR LF.
 void SaveTextFile(const QString& fileName, const QString& text, UserDialogs& dialogs);
@@ -54,7 +59,9 @@ void SplitText(QStringList& array, const QString& text, int maxPieces, const QSt
 
 // Writes lines, each ended by CR LF, atomically; false with the reason when that fails.
 bool WriteListFile(const QString& fileName, const QStringList& lines, QString* error = nullptr);
-// The non-empty lines of a list file; a line ends at CR LF, LF or CR.
+// The non-empty lines of a list file; a line ends at CR LF, LF or CR. Nothing, and ok
+// false, when the file cannot be read, is not a regular file or is larger than
+// SmallFileLimit.
 QStringList ReadListFile(const QString& fileName, bool* ok = nullptr);
 
 }  // namespace mirel

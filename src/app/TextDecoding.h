@@ -3,11 +3,22 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace mirel {
 
 // The line end the program writes into its own files and texts.
 inline const QString CrLf = QStringLiteral("\r\n");
+
+// Most bytes read from a settings, list or data file. Such files hold a few kilobytes; the
+// limit keeps a mistaken name (a disk image, a log of gigabytes) from taking all memory.
+inline constexpr qint64 SmallFileLimit = qint64(16) * 1024 * 1024;
+
+// The whole content of a regular file of at most maxBytes bytes; nothing when the name is
+// missing, unreadable, larger, or anything but a regular file. A named pipe would block the
+// reader for good and a device such as /dev/zero never ends, so neither is ever read; a
+// symbolic link counts as what it points to.
+std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxBytes = SmallFileLimit);
 
 // Text of a small file of unknown encoding: UTF-8 when the bytes are valid UTF-8 (a
 // byte-order mark is dropped), otherwise one character per byte.

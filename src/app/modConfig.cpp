@@ -27,7 +27,7 @@ QString ReadIni(const QString& file, const QString& section, const QString& key)
             return QStringLiteral("");
         }
     }
-    return value;
+    return value.trimmed();
 }
 
 void WriteIni(const QString& section, const QString& key, const QString& value, const QString& file) {
@@ -64,7 +64,7 @@ QString ProgramVersion() {
     return QStringLiteral("%1.%2.%3").arg(MIREL_VERSION_MAJOR).arg(MIREL_VERSION_MINOR).arg(MIREL_VERSION_PATCH);
 }
 
-void CreateDefaultIni(const QString& file) {
+bool CreateDefaultIni(const QString& file) {
     const std::vector<std::pair<const char*, std::vector<std::pair<const char*, QString>>>> defaults = {
         {"general", {{"title", QStringLiteral("MIREL")}, {"version", ProgramVersion()}}},
         {"TextEditor",
@@ -93,10 +93,13 @@ void CreateDefaultIni(const QString& file) {
     for (const auto& [section, keys] : defaults)
         for (const auto& [key, value] : keys)
             ini.setValue(QString::fromLatin1(section), QString::fromLatin1(key), value);
-    if (!ini.save())
-        WriteLog(QStringLiteral("Cant create the settings file ") + file);
+    QString error;
+    const bool saved = ini.save(&error);
+    if (!saved)
+        WriteLog(QStringLiteral("Cant create the settings file ") + file + QStringLiteral(" Err#") + error);
 
     CreateDefaultFiles(DefaultExtensionListFile());
+    return saved;
 }
 
 void ShowNotice(UserDialogs& dialogs, const QString& file, const QString& identifier, const QString& title,

@@ -25,8 +25,10 @@ std::optional<qint32> IniInteger(const QString& value);
 // "major.minor.revision" of the running program.
 QString ProgramVersion();
 
-// Writes a new settings file holding the defaults, then the default data files.
-void CreateDefaultIni(const QString& file);
+// Writes a new settings file holding the defaults, then the default data files. False,
+// with a log line, when the settings file could not be written (the data files log their
+// own failures); the program then goes on with the values used when a key is missing.
+bool CreateDefaultIni(const QString& file);
 
 // Shows the one-time notice `identifier` unless the user has asked not to see it again;
 // ticking "Dont ask me again" stores today's date under PopUpInformation.

@@ -6,6 +6,8 @@
 #include <QSysInfo>
 #include <QtGlobal>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -22,12 +24,39 @@ QString SystemUserName() {
     return qEnvironmentVariable("USER");
 }
 
+// True only when every byte reached the file: a full disk shows in the write (or in the
+// close), not in the open. Not blocking, so a named pipe without a reader fails at once.
 bool AppendLine(const QString& fileName, const QString& line) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
         return false;
     const QByteArray bytes = (line + CrLf).toUtf8();
-    return file.write(bytes) == bytes.size();
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        written += count;
+    }
+    const bool closed = ::close(fd) == 0;
+    return written == bytes.size() && closed;
+}
+
+// The system's time format with its seconds: the short one often leaves them out, and
+// the long one adds the time zone, which is dropped here.
+QString TimeFormatWithSeconds(const QLocale& locale) {
+    QString format;
+    bool quoted = false;
+    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            format += c;
+    }
+    return format.simplified();
 }
 
 }  // namespace
@@ -65,7 +94,7 @@ void WriteLog(const QString& message, int level) {
 
     const QLocale locale;
     const QString fallback = QStringLiteral("LOGGING ERROR ") + locale.toString(now.date(), QLocale::ShortFormat) +
-                             QLatin1Char(' ') + locale.toString(now.time(), QLocale::ShortFormat) +
+                             QLatin1Char(' ') + locale.toString(now.time(), TimeFormatWithSeconds(locale)) +
                              QStringLiteral(" - text = ") + message;
     if (!AppendLine(ProgramPaths::errorLogFileName(), fallback))
         qWarning("%s", qPrintable(fallback));  // nowhere else to put it

@@ -16,8 +16,10 @@ QString FileErrorText(const QFileDevice& file);
 inline constexpr int LogThreshold = 0;
 
 // Appends "yyyymmdd,hh:mm:ss,<user>,<computer>,<message>" CR LF to the program's log file.
-// When that file cannot be written, the message goes to "error.log" with the prefix
-// "LOGGING ERROR "; the caller is never told of a failure.
+// When the line does not reach that file whole (it cannot be opened, or the write fails
+// as on a full disk), "LOGGING ERROR ", the date and the time with its seconds in the
+// system's formats, " - text = " and the message go to "error.log"; the caller is never
+// told of a failure.
 void WriteLog(const QString& message, int level = 0);
 
 // The identity written into each line; asked of the system once and cached.

@@ -1,4 +1,5 @@
 #include <QDate>
+#include <algorithm>
 #include <QWidget>
 
 #include "app/FormGeometry.h"
@@ -103,7 +104,7 @@ TEST_F(ConfigTest, AMaximisedWindowKeepsItsLastNormalGeometry) {
 }
 
 TEST_F(ConfigTest, CreateDefaultIniWritesTheDefaultsInOrder) {
-    CreateDefaultIni(path("mirel.ini"));
+    EXPECT_TRUE(CreateDefaultIni(path("mirel.ini")));
     const QByteArray expected = "[general]\ntitle=MIREL\nversion=" + ProgramVersion().toUtf8() + "\n"
                                 "[TextEditor]\nFilePatternList=" + path("pattern.lis").toUtf8() +
                                 "\nFileXtnList=" + path("myXTN.txt").toUtf8() +
@@ -118,6 +119,20 @@ TEST_F(ConfigTest, CreateDefaultIniWritesTheDefaultsInOrder) {
                                 "[last_session]\nPathListName=\nFilename=welcome.txt\n";
     EXPECT_EQ(ReadBytes(path("mirel.ini")), expected);
     EXPECT_TRUE(QFile::exists(path("myXTN.txt")));  // the default data files follow
+}
+
+TEST_F(ConfigTest, ASettingsFileThatCannotBeWrittenIsReported) {
+    EXPECT_FALSE(CreateDefaultIni(path("missing/mirel.ini")));
+    EXPECT_FALSE(QFile::exists(path("missing/mirel.ini")));
+    const QString expected = "Cant create the settings file " + path("missing/mirel.ini") + " Err#";
+    const QStringList log = logMessages();
+    EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(), [&](const QString& line) { return line.startsWith(expected); }))
+        << log.join('|').toStdString();
+}
+
+TEST_F(ConfigTest, ReadIniTrimsWhatTheQuotesKept) {
+    WriteBytes(path("t.ini"), "[a]\nx=\" padded \"\n");
+    EXPECT_EQ(ReadIni(path("t.ini"), "a", "x"), "padded");
 }
 
 TEST_F(ConfigTest, NoticeShowsUntilTheUserTicksDontAskAgain) {

@@ -3,7 +3,9 @@
 #include <QStandardPaths>
 
 #include "app/DefaultFiles.h"
+#include "app/ListFiles.h"
 #include "support/TestSupport.h"
+#include "ui/ListAbstractions.h"
 
 namespace mirel::test {
 namespace {
@@ -22,7 +24,7 @@ protected:
 };
 
 TEST_F(DefaultFilesTest, WritesEachMissingFileWithItsDefaultLines) {
-    CreateDefaultFiles(path("myXTN.txt"));
+    EXPECT_TRUE(CreateDefaultFiles(path("myXTN.txt")));
     const QString documents = Folder(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(ReadBytes(path("Documents and Notes.pth")),
               Lines({documents, Folder(QStandardPaths::DesktopLocation), dir()}));
@@ -43,7 +45,7 @@ TEST_F(DefaultFilesTest, ExistingFilesAreLeftAlone) {
     QFile::remove(path("System Files.pth"));
     QFile::remove(path("mirel.log"));
 
-    CreateDefaultFiles(path("myXTN.txt"));
+    EXPECT_TRUE(CreateDefaultFiles(path("myXTN.txt")));
     EXPECT_EQ(ReadBytes(path("System Files.pth")), "/\r\n/etc\r\n");
     EXPECT_EQ(ReadBytes(path("Source Code.pth")), "");
     EXPECT_EQ(ReadBytes(path("pattern.lis")), "*.md\r\n");
@@ -58,10 +60,43 @@ TEST_F(DefaultFilesTest, TheExtensionListMayLiveElsewhere) {
     EXPECT_FALSE(QFileInfo::exists(path("lists/pattern.lis")));
 }
 
-TEST_F(DefaultFilesTest, AFolderThatCannotBeWrittenStopsQuietly) {
+TEST_F(DefaultFilesTest, AFolderThatCannotBeWrittenStopsAndSaysSo) {
     ProgramPaths::set(path("missing/folder"), "mirel");
-    CreateDefaultFiles(path("missing/folder/myXTN.txt"));  // must simply return
+    EXPECT_FALSE(CreateDefaultFiles(path("missing/folder/myXTN.txt")));
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
+
+    ProgramPaths::set(dir(), "mirel");
+    EXPECT_FALSE(CreateDefaultFiles(path("missing/myXTN.txt")));  // only the last file fails
+    EXPECT_TRUE(logMessages().last().startsWith("Cant create the default file " + path("missing/myXTN.txt")));
+}
+
+// Start-up shows the default lists when their files cannot be read, as in a program
+// folder where they could not be created.
+TEST_F(DefaultFilesTest, ListsFallBackToTheDefaultLinesOnlyWithoutAFileToRead) {
+    WriteBytes(path("own.lis"), "*.md\r\n\r\n*.txt\r\n");
+    WriteBytes(path("empty.lis"), "");
+    const struct {
+        QString file;
+        QStringList entries;
+        bool fromFile;
+    } cases[] = {
+        {path("own.lis"), {"*.md", "*.txt"}, true},
+        {path("empty.lis"), {}, true},
+        {path("missing.lis"), DefaultPatternLines(), false},
+        {dir(), DefaultPatternLines(), false},
+        {"", DefaultPatternLines(), false},
+    };
+    for (const auto& c : cases) {
+        StringPlainList list;
+        list.entries = {"left over"};
+        EXPECT_EQ(LoadListFileOrDefaults(list, c.file, DefaultPatternLines()), c.fromFile) << c.file.toStdString();
+        EXPECT_EQ(list.entries, c.entries) << c.file.toStdString();
+    }
+    EXPECT_EQ(logMessages().first(), "Cant read the list file '" + path("missing.lis") + "', using the built-in list");
+
+    CreateDefaultFiles(path("myXTN.txt"));
+    EXPECT_EQ(ReadListFile(path("myXTN.txt")), DefaultExtensionLines());
+    EXPECT_EQ(ReadListFile(path("pattern.lis")), DefaultPatternLines());
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ TEST_F(IniFileTest, ReadsValuesTheWayHandEditedFilesHoldThem) {
         {"= inside the value", "[a]\nx=b=c\n", "a", "x", "b=c"},
         {"UTF-8 value", "[a]\nx=/home/\xC3\xA9t\xC3\xA9\n", "a", "x", QString::fromUtf8("/home/\xC3\xA9t\xC3\xA9")},
         {"value cut at the limit", longValue, "s", "k", QString(IniValueLimit, QLatin1Char('x'))},
+        {"quoted value", "[a]\nglbPathName=\"/tmp/My Dir\"\n", "a", "glbPathName", "/tmp/My Dir"},
+        {"blanks inside quotes kept", "[a]\nx= \" padded \" \n", "a", "x", " padded "},
+        {"only one pair dropped", "[a]\nx=\"\"twice\"\"\n", "a", "x", "\"twice\""},
+        {"quotes inside kept", "[a]\nx=\"say \"hi\"\"\n", "a", "x", "say \"hi\""},
+        {"empty quotes", "[a]\nx=\"\"\n", "a", "x", ""},
+        {"lone quote", "[a]\nx=\"\n", "a", "x", "\""},
+        {"quote at one end only", "[a]\nx=\"open\n", "a", "x", "\"open"},
+        {"single quotes kept", "[a]\nx='single'\n", "a", "x", "'single'"},
     };
     for (const ReadCase& c : cases) {
         WriteBytes(path("t.ini"), c.file);
@@ -60,6 +68,8 @@ TEST_F(IniFileTest, WritesInPlaceKeepingEverythingElse) {
         {"CR LF kept", "[a]\r\nx=1\r\n", "a", "y", "2", "[a]\r\nx=1\r\ny=2\r\n"},
         {"empty value", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"},
         {"line breaks become blanks", "", "a", "x", "one\r\ntwo\nthree", "[a]\nx=one two three\n"},
+        {"quoted value quoted once more", "", "a", "x", "\"quoted\"", "[a]\nx=\"\"quoted\"\"\n"},
+        {"quote at one end only", "", "a", "x", "\"open", "[a]\nx=\"open\n"},
     };
     for (const WriteCase& c : cases) {
         QFile::remove(path("t.ini"));
@@ -67,6 +77,9 @@ TEST_F(IniFileTest, WritesInPlaceKeepingEverythingElse) {
             WriteBytes(path("t.ini"), c.before);
         EXPECT_TRUE(IniWriteString(path("t.ini"), c.section, c.key, QString::fromLatin1(c.value))) << c.name;
         EXPECT_EQ(ReadBytes(path("t.ini")), c.after) << c.name;
+        if (!QString::fromLatin1(c.value).contains('\n')) {
+            EXPECT_EQ(IniGetString(path("t.ini"), c.section, c.key), c.value) << c.name;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include "app/modLog.h"
@@ -34,6 +35,27 @@ TEST_F(LogTest, AnUnwritableLogFallsBackToErrorLog) {
     const QString fallback = QString::fromUtf8(ReadBytes(path("error.log")));
     EXPECT_TRUE(fallback.startsWith("LOGGING ERROR ")) << fallback.toStdString();
     EXPECT_TRUE(fallback.endsWith(" - text = lost, but kept\r\n")) << fallback.toStdString();
+}
+
+TEST_F(LogTest, ALogOnAFullDiskFallsBackToErrorLog) {
+    ASSERT_TRUE(QFile::link("/dev/full", path("mirel.log")));  // opens, but every write fails
+    WriteLog("the disk is full");
+    const QString fallback = QString::fromUtf8(ReadBytes(path("error.log")));
+    EXPECT_TRUE(fallback.startsWith("LOGGING ERROR ")) << fallback.toStdString();
+    EXPECT_TRUE(fallback.endsWith(" - text = the disk is full\r\n")) << fallback.toStdString();
+}
+
+TEST_F(LogTest, TheFallbackLineKeepsTheSecondsOfTheTime) {
+    const QLocale system;
+    // A locale whose short time format leaves the seconds out.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QDir(dir()).mkdir("mirel.log");
+    WriteLog("when exactly?");
+    QLocale::setDefault(system);
+    const QString fallback = QString::fromUtf8(ReadBytes(path("error.log")));
+    const QRegularExpression expected(
+        R"(^LOGGING ERROR \d{1,2}/\d{1,2}/\d\d \d{1,2}:\d\d:\d\d\W[AP]M - text = when exactly\?\r\n$)");
+    EXPECT_TRUE(expected.match(fallback).hasMatch()) << fallback.toStdString();
 }
 
 }  // namespace

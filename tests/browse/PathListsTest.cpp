@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTreeWidget>
 
+#include "app/TextDecoding.h"
 #include "browse/FolderTree.h"
 #include "browse/PathLists.h"
 #include "support/TestSupport.h"
@@ -73,6 +74,20 @@ TEST_F(PathListsTest, TheMergedListKeepsTheFirstOccurrenceOfEachEntryChecked) {
     LoadAllPathLists(list);
     EXPECT_EQ(Items(), (QStringList{"/home/Docs/", "/srv/web/", "/srv/tools/"}));
     EXPECT_TRUE(AllChecked());
+}
+
+TEST_F(PathListsTest, APathListTooLargeToBeOneIsSkipped) {
+    WriteBytes(path("good.pth"), "/srv/good/\r\n");
+    QFile big(path("big.pth"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("/srv/big/\r\n");
+    ASSERT_TRUE(big.resize(SmallFileLimit + 1));  // sparse: costs no disk
+    big.close();
+
+    LoadAllPathLists(list);
+    EXPECT_EQ(Items(), QStringList{"/srv/good/"});
+    LoadPathListFile(list, path("big.pth"));
+    EXPECT_EQ(list.count(), 0);
 }
 
 TEST_F(PathListsTest, TheMergedListHasNoLimitOnItsLength) {
