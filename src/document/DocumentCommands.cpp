@@ -61,12 +61,14 @@ DocumentCommands::DocumentCommands(MainWindowServices& services, QWidget* toolba
     // The slider and the box follow the toolbar's eight buttons.
     Slider1 = new QSlider(Qt::Horizontal, toolbar);
     Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setAccessibleName(QStringLiteral("Font size"));
     Slider1->setRange(6, 72);
     Slider1->setValue(qRound(txtNotes.fontSize()));
     Slider1->setGeometry(8 * 28 + 12, 4, 120, 22);
     connect(Slider1, &QSlider::valueChanged, this, &DocumentCommands::Slider1_Change);
     chkAutoSave = new QCheckBox(QStringLiteral("Auto Save when editing"), toolbar);
     chkAutoSave->setObjectName(QStringLiteral("chkAutoSave"));
+    chkAutoSave->setAccessibleName(chkAutoSave->text());
     chkAutoSave->setGeometry(8 * 28 + 144, 4, 200, 22);
     connect(chkAutoSave, &QCheckBox::clicked, this, &DocumentCommands::AutoSaveToggle);
 

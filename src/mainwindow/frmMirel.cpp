@@ -51,6 +51,9 @@ frmMirel::frmMirel(const QString& programDirectory, const QString& baseName, Use
     CreateToolbar();
     txtNotes = new TextArea(m_inner);
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    txtNotes->setAccessibleName(QStringLiteral("Text"));
+    for (QWidget* editor : txtNotes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        editor->setAccessibleName(QStringLiteral("Text"));
     CreateSplitters();
     CreateCommandSets();
     CreateMenus();
@@ -70,6 +73,7 @@ void frmMirel::CreateToolbar() {
         button->setObjectName(QString::fromLatin1(entry.objectName));
         button->setIcon(QIcon::fromTheme(QString::fromLatin1(entry.iconTheme), style()->standardIcon(entry.fallbackIcon)));
         button->setToolTip(QString::fromLatin1(entry.toolTip));
+        button->setAccessibleName(QString::fromLatin1(entry.toolTip));  // what a screen reader says
         button->setAutoRaise(true);
         button->setGeometry(left, 2, 26, 26);
         button->setEnabled(false);  // each is enabled by the command set that answers it
