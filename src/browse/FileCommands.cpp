@@ -100,9 +100,10 @@ void FileCommands::mnuFileDelete_Click() {
                                         MsgButtons::Ok, MsgIcon::Information, QStringLiteral("No File Selected"));
         return;
     }
-    const QString file = ChosenFile();
-    m_services.session().TextModified = false;  // the file is going: its edits must not bring it back
-    DeleteFileWithCopy(file, true, m_services.dialogs());
+    // A file that stays keeps its edits: they are dropped only once it is gone.
+    if (!DeleteFileWithCopy(ChosenFile(), true, m_services.dialogs()))
+        return;
+    m_services.session().TextModified = false;  // the file is gone: its edits must not bring it back
     m_browser.RefreshFiles();
     m_browser.ShowSelectedFile();
     m_browser.LeaveFileForDirectory();

@@ -1,20 +1,80 @@
 #include "browse/FileListBox.h"
 
+#include <QAbstractListModel>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStringListModel>
+
+#include <algorithm>
 
 #include "search/modFiles.h"
 
 namespace mirel {
 
-FileListBox::FileListBox(QWidget* parent) : QListView(parent), m_model(new QStringListModel(this)) {
+// The entries of the list: what each shows, and the name it stands for.
+class FileListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_files.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= m_files.size())
+            return {};
+        const ListedFile& file = m_files[index.row()];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return file.shown;
+        case Qt::ToolTipRole:
+            if (!file.usable)
+                return FileListBox::UnusableEntryMessage(file.shown);
+            return file.shown != file.name ? file.shown : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid() || index.row() >= m_files.size())
+            return Qt::NoItemFlags;
+        // Shown, but never selected: nothing can then act on it.
+        return m_files[index.row()].usable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                                           : Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+
+    const QList<ListedFile>& files() const { return m_files; }
+
+    void setFiles(QList<ListedFile> files) {
+        beginResetModel();
+        m_files = std::move(files);
+        endResetModel();
+    }
+
+    void insert(int row, ListedFile file) {
+        beginInsertRows({}, row, row);
+        m_files.insert(row, std::move(file));
+        endInsertRows();
+    }
+
+private:
+    QList<ListedFile> m_files;
+};
+
+FileListBox::FileListBox(QWidget* parent) : QListView(parent), m_model(new FileListModel(this)) {
     setModel(m_model);
     setUniformItemSizes(true);  // keeps directories of many thousand files fast
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+QString FileListBox::UnusableEntryMessage(const QString& shown) {
+    return QStringLiteral("The name of the file '") + shown +
+           QStringLiteral("' is not UTF-8 text, so it cannot be opened, renamed or deleted here.") +
+           QStringLiteral("\r\nRename it with a tool that handles such names, then choose it again.");
 }
 
 void FileListBox::setPath(const QString& directory) {
@@ -30,12 +90,25 @@ void FileListBox::setPattern(const QString& pattern) {
 }
 
 void FileListBox::refresh() {
-    m_model->setStringList(m_path.isEmpty() ? QStringList() : MatchingFileNames(m_path, m_pattern));
+    m_model->setFiles(m_path.isEmpty() ? QList<ListedFile>() : MatchingFiles(m_path, m_pattern));
 }
 
 int FileListBox::count() const { return m_model->rowCount(); }
 
-QString FileListBox::entry(int index) const { return m_model->index(index).data().toString(); }
+QString FileListBox::entry(int index) const {
+    if (index < 0 || index >= count())
+        return {};
+    const ListedFile& file = m_model->files()[index];
+    return file.usable ? file.name : file.shown;
+}
+
+QString FileListBox::shownEntry(int index) const {
+    return index < 0 || index >= count() ? QString() : m_model->files()[index].shown;
+}
+
+bool FileListBox::isUsable(int index) const {
+    return index >= 0 && index < count() && m_model->files()[index].usable;
+}
 
 int FileListBox::listIndex() const {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
@@ -43,7 +116,7 @@ int FileListBox::listIndex() const {
 }
 
 void FileListBox::setListIndex(int index) {
-    if (index < 0 || index >= count()) {
+    if (!isUsable(index)) {
         clearSelection();
         return;
     }
@@ -56,31 +129,47 @@ QString FileListBox::fileName() const {
     return index < 0 ? QString() : entry(index);
 }
 
+int FileListBox::findEntry(const QString& name, Qt::CaseSensitivity sensitivity) const {
+    const QList<ListedFile>& files = m_model->files();
+    for (int i = 0; i < files.size(); ++i)
+        if (files[i].usable && files[i].name.compare(name, sensitivity) == 0)
+            return i;
+    return -1;
+}
+
 bool FileListBox::selectFile(const QString& name) {
-    const QStringList names = m_model->stringList();
-    for (int i = 0; i < names.size(); ++i) {
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0) {
-            setListIndex(i);
-            return true;
-        }
-    }
-    return false;
+    // "blank.txt" beside "BLANK.TXT" is its own file: the name's own case comes first.
+    int row = findEntry(name, Qt::CaseSensitive);
+    if (row < 0)
+        row = findEntry(name, Qt::CaseInsensitive);
+    if (row < 0)
+        return false;
+    setListIndex(row);
+    return true;
 }
 
 bool FileListBox::revealFile(const QString& name) {
-    if (selectFile(name))
+    if (const int row = findEntry(name, Qt::CaseSensitive); row >= 0) {
+        setListIndex(row);
         return true;
-    if (name.isEmpty() || !QFileInfo(QDir(m_path).filePath(name)).isFile())
-        return false;
-    QStringList names = m_model->stringList();
-    const auto at = std::lower_bound(names.begin(), names.end(), name, [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    const int row = static_cast<int>(at - names.begin());
-    m_model->insertRows(row, 1);
-    m_model->setData(m_model->index(row), name);
-    setListIndex(row);
-    return true;
+    }
+    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && QFileInfo(QDir(m_path).filePath(name)).isFile()) {
+        const QList<ListedFile>& files = m_model->files();
+        const auto at = std::lower_bound(files.begin(), files.end(), name,
+                                         [](const ListedFile& file, const QString& wanted) {
+                                             return ListsBefore(file.name, wanted);
+                                         });
+        const int row = static_cast<int>(at - files.begin());
+        m_model->insert(row, {name, VisibleFileName(name), true});
+        setListIndex(row);
+        return true;
+    }
+    return selectFile(name);
+}
+
+int FileListBox::selectedRowAt(const QPoint& position) const {
+    const QModelIndex index = indexAt(position);
+    return index.isValid() && index.row() == listIndex() ? index.row() : -1;
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event) {
@@ -88,18 +177,28 @@ void FileListBox::mousePressEvent(QMouseEvent* event) {
         emit rightButtonDown(event->globalPosition().toPoint());
         return;
     }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && !isUsable(index.row())) {
+        // The selection stays where it was, and the file shown with it.
+        emit unusableEntryChosen(UnusableEntryMessage(shownEntry(index.row())));
+        return;
+    }
     QListView::mousePressEvent(event);
 }
 
 void FileListBox::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    if (event->button() == Qt::LeftButton && selectedRowAt(event->position().toPoint()) >= 0)
         emit fileClicked();
 }
 
 void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && !isUsable(index.row()))
+        return;  // the press has told why already
     QListView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    // Only the entry that the first click selected: another file must not be launched.
+    if (event->button() == Qt::LeftButton && selectedRowAt(event->position().toPoint()) >= 0)
         emit fileDoubleClicked();
 }
 

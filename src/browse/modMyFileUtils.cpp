@@ -2,10 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,61 +96,98 @@ void ReportFailure(const QString& prefix, int error, const QString& name, UserDi
     WriteLog(message);
 }
 
-// Copies through a temporary file that replaces the target only when complete, so an
-// older kept copy survives a copy that fails half-way.
-bool CopyReplacing(const QString& from, const QString& to, QString& error) {
-    if (IsDirectory(from)) {
-        error = SystemErrorText(EISDIR);
+// A copy of a file about to be deleted, made in the kept-copy folder under a hidden
+// temporary name. It takes the kept copy's name (replacing an older copy) only once the file
+// is gone, and is removed otherwise: a file that stays leaves no copy behind, and the older
+// copy of the same name survives. Not a QSaveFile: when the rename fails after the file is
+// gone, the temporary is the only copy left and must stay, where QSaveFile would drop it.
+class KeptCopy {
+public:
+    // False (after telling the user) when no copy could be made: the file must then stay.
+    bool make(const QString& filePath, UserDialogs& dialogs) {
+        const QString folder = ProgramPaths::dataFile(QStringLiteral("deleted"));
+        if (!IsDirectory(folder)) {
+            QString name = QStringLiteral("deleted");
+            CreateNewDir(ProgramPaths::dataDirectory(), name, dialogs);
+        }
+        m_target = AppendToDirectory(folder, FileNameOf(filePath));
+        // Deleting a kept copy itself: it cannot be kept anywhere else.
+        if (SameFile(filePath, m_target))
+            return true;
+        QString error;
+        if (copy(filePath, folder, error))
+            return true;
+        m_temporary.reset();
+        dialogs.inform(QStringLiteral("Cannot keep a copy of '") + filePath + QStringLiteral("' in ") + folder + CrLf +
+                       QStringLiteral("The file was not deleted"));
+        WriteLog(QStringLiteral("File Deletion error:  ") + error + QStringLiteral(" , filename=") + filePath);
         return false;
     }
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        error = FileErrorText(source);
-        return false;
+
+    // The file is gone: the copy takes its name.
+    void commit(UserDialogs& dialogs) {
+        if (!m_temporary)
+            return;
+        const QString temporary = m_temporary->fileName();
+        if (::rename(Native(temporary).constData(), Native(m_target).constData()) == 0) {
+            m_temporary->setAutoRemove(false);
+            return;
+        }
+        const int error = errno;
+        m_temporary->setAutoRemove(false);  // the only copy left of a deleted file
+        const QString message = QStringLiteral("The copy of the deleted file is kept as ") + temporary;
+        dialogs.inform(message);
+        WriteLog(message + QStringLiteral(":  ") + SystemErrorText(error) + QStringLiteral(" , filename=") + m_target);
     }
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) {
-        error = FileErrorText(target);
-        return false;
-    }
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 16);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
+
+private:
+    bool copy(const QString& from, const QString& folder, QString& error) {
+        if (IsDirectory(from)) {
+            error = SystemErrorText(EISDIR);
+            return false;
+        }
+        // A folder where the copy belongs would refuse the copy only after the file is gone.
+        const std::optional<struct stat> target = StatOf(m_target, false);
+        if (target && S_ISDIR(target->st_mode)) {
+            error = SystemErrorText(EISDIR);
+            return false;
+        }
+        QFile source(from);
+        if (!source.open(QIODevice::ReadOnly)) {
             error = FileErrorText(source);
             return false;
         }
-        if (target.write(chunk) != chunk.size()) {
-            error = FileErrorText(target);
+        m_temporary = std::make_unique<QTemporaryFile>(AppendToDirectory(folder, QStringLiteral(".deleting-XXXXXX")));
+        if (!m_temporary->open()) {
+            error = FileErrorText(*m_temporary);
             return false;
         }
+        // To the end of what can be read: some files say they are empty and are not.
+        for (;;) {
+            const QByteArray chunk = source.read(1 << 16);
+            if (chunk.isEmpty()) {
+                if (source.error() == QFileDevice::NoError)
+                    break;
+                error = FileErrorText(source);
+                return false;
+            }
+            if (m_temporary->write(chunk) != chunk.size()) {
+                error = FileErrorText(*m_temporary);
+                return false;
+            }
+        }
+        // On the disk before the file is deleted: it will be the only one.
+        if (!m_temporary->flush() || ::fsync(m_temporary->handle()) != 0) {
+            error = m_temporary->error() != QFileDevice::NoError ? FileErrorText(*m_temporary) : SystemErrorText(errno);
+            return false;
+        }
+        m_temporary->setPermissions(source.permissions());
+        return true;
     }
-    if (!target.commit()) {
-        error = FileErrorText(target);
-        return false;
-    }
-    return true;
-}
 
-// Puts a copy of the file into the kept-copy folder. False (after telling the user) when
-// no copy could be made: the file must then stay.
-bool KeepCopy(const QString& filePath, UserDialogs& dialogs) {
-    const QString folder = ProgramPaths::dataFile(QStringLiteral("deleted"));
-    if (!IsDirectory(folder)) {
-        QString name = QStringLiteral("deleted");
-        CreateNewDir(ProgramPaths::dataDirectory(), name, dialogs);
-    }
-    const QString copy = AppendToDirectory(folder, FileNameOf(filePath));
-    // Deleting a kept copy itself: it cannot be kept anywhere else.
-    if (SameFile(filePath, copy))
-        return true;
-    QString error;
-    if (CopyReplacing(filePath, copy, error))
-        return true;
-    dialogs.inform(QStringLiteral("Cannot keep a copy of '") + filePath + QStringLiteral("' in ") + folder + CrLf +
-                   QStringLiteral("The file was not deleted"));
-    WriteLog(QStringLiteral("File Deletion error:  ") + error + QStringLiteral(" , filename=") + filePath);
-    return false;
-}
+    std::unique_ptr<QTemporaryFile> m_temporary;
+    QString m_target;
+};
 
 QString LaunchFailureMessage(Launcher::Result result) {
     switch (result) {
@@ -164,6 +202,23 @@ QString LaunchFailureMessage(Launcher::Result result) {
         break;
     }
     return QStringLiteral("Unknown error");
+}
+
+// Asks before a program runs for the first time in the session. The question shows the
+// name with its direction controls spelt out, so "notes\u202Etxt.sh" cannot pass for a text file.
+bool UserAllowsProgram(const QString& filePath, Launcher& launcher, UserDialogs& dialogs) {
+    const QString canonical = QFileInfo(filePath).canonicalFilePath();
+    const QString program = canonical.isEmpty() ? filePath : canonical;
+    if (launcher.isProgramAllowed(program))
+        return true;
+    const MsgResult answer = dialogs.messageBox(
+        QStringLiteral("Do you want to run the program '") + VisibleFileName(filePath) + QStringLiteral("'?") + CrLf +
+            QStringLiteral("Run only programs you trust: a program can change or delete your files."),
+        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Run Program"));
+    if (answer != MsgResult::Yes)
+        return false;
+    launcher.allowProgram(program);
+    return true;
 }
 
 QString TerminalFailureReason(Launcher::Result result) {
@@ -267,7 +322,8 @@ QString CreateNewDir(const QString& parent, QString& name, UserDialogs& dialogs)
 }
 
 bool DeleteFileWithCopy(const QString& filePath, bool keepCopy, UserDialogs& dialogs) {
-    if (keepCopy && !KeepCopy(filePath, dialogs))
+    KeptCopy copy;  // dropped on every way out before commit
+    if (keepCopy && !copy.make(filePath, dialogs))
         return false;
     // unlink, not remove: a directory is never deleted here.
     if (::unlink(Native(filePath).constData()) != 0) {
@@ -278,19 +334,19 @@ bool DeleteFileWithCopy(const QString& filePath, bool keepCopy, UserDialogs& dia
         return false;
     }
     WriteLog(QStringLiteral("Deleted ") + filePath);
+    copy.commit(dialogs);
     return true;
 }
 
 bool IsProgramFile(const QString& filePath) {
-    const QString name = filePath.mid(filePath.lastIndexOf(PathSeparator) + 1);
-    if (name.contains(QLatin1Char('.'))) {
-        const QString extension = FileExtensionOf(name).toUpper();
-        if (extension == QStringLiteral("EXE") || extension == QStringLiteral("COM") ||
-            extension == QStringLiteral("BAT"))
-            return true;
-    }
     const QFileInfo info(filePath);
-    return info.isFile() && info.isExecutable();
+    if (!info.isFile() || !info.isExecutable())
+        return false;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;  // what cannot be read cannot be told from a document
+    const QByteArray start = file.read(4);
+    return start == QByteArrayView("\x7F" "ELF") || start.startsWith("#!");
 }
 
 void LaunchFile(const QString& filePath, Launcher& launcher, UserDialogs& dialogs) {
@@ -298,6 +354,8 @@ void LaunchFile(const QString& filePath, Launcher& launcher, UserDialogs& dialog
         return;
     Launcher::Result result;
     if (IsProgramFile(filePath)) {
+        if (!UserAllowsProgram(filePath, launcher, dialogs))
+            return;
         result = launcher.startProgram(filePath, {}, DirectoryOf(filePath));
         if (result == Launcher::Result::Started)
             WriteLog(QStringLiteral("Started Program '") + filePath + QStringLiteral("'"), 3);

@@ -39,12 +39,14 @@ QString CreateNewDir(const QString& parent, QString& name, UserDialogs& dialogs)
 // made the file is not deleted. False (after telling the user) when the file stays.
 bool DeleteFileWithCopy(const QString& filePath, bool keepCopy, UserDialogs& dialogs);
 
-// Opens the file with its associated application, or starts it when it is a program: a
-// name with the extension exe, com or bat (any case), or a file with execute permission.
-// Failures are logged and shown. An empty path does nothing.
+// Opens the file with its associated application, or starts it when it is a program
+// (IsProgramFile). A program is started only after the user agreed to it, once a session
+// (the launcher remembers). Failures are logged and shown. An empty path does nothing.
 void LaunchFile(const QString& filePath, Launcher& launcher, UserDialogs& dialogs);
 
-// Whether LaunchFile starts the file as a program rather than opening it as a document.
+// Whether LaunchFile starts the file as a program rather than opening it as a document: a
+// file with execute permission that is a program indeed, a binary (ELF) or a script
+// ("#!"). The execute bit alone says little: every file on a FAT stick carries it.
 bool IsProgramFile(const QString& filePath);
 
 // Renames the last folder of `directory` to `newName` within its parent and writes the

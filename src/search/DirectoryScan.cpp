@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 
@@ -29,6 +30,18 @@ bool DirectoryScan::next() {
         return true;
     }
     return false;
+}
+
+QByteArrayView DirectoryScan::rawName() const {
+    return m_entry ? QByteArrayView(m_entry->d_name, qsizetype(std::strlen(m_entry->d_name))) : QByteArrayView();
+}
+
+bool DirectoryScan::nameIsExact() const {
+    const QByteArrayView raw = rawName();
+    // Plain ASCII, the common case, always survives: no need to encode it again.
+    if (std::all_of(raw.begin(), raw.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return true;
+    return QFile::encodeName(m_name) == raw;
 }
 
 bool DirectoryScan::statEntry() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <dirent.h>
@@ -25,6 +26,12 @@ public:
     // Moves to the next entry; false at the end.
     bool next();
     const QString& name() const { return m_name; }
+    // The entry's name as the directory holds it.
+    QByteArrayView rawName() const;
+    // Whether name() gives back the entry's own bytes. A name that is not UTF-8 does not:
+    // each undecodable byte reads as U+FFFD, so "x\xff.txt" and "x\xef\xbf\xbd.txt" both
+    // read "x\uFFFD.txt", and the path made from name() reaches the second file or none.
+    bool nameIsExact() const;
 
     // A "normal file" of the listings: a regular file, or a symbolic link to one. Fifos,
     // devices and sockets are not, so a listing never opens something that could block.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "app/ByteEncoding.h"
 #include "app/ProgramPaths.h"
 #include "app/TextDecoding.h"
 #include "app/modLog.h"
@@ -43,6 +44,8 @@ bool AnyMatches(const std::vector<WildcardPattern>& patterns, const QString& nam
 struct FoundFile {
     QString name;
     QString sortKey;
+    QByteArray unusableBytes;  // the name as the directory holds it, kept only when `name` does not give it back
+    bool usable() const { return unusableBytes.isEmpty(); }
 };
 
 // The normal files of the directory that at least one pattern takes, in listing order:
@@ -55,11 +58,15 @@ std::vector<FoundFile> SortedMatchingFiles(const QString& directory, const std::
         return files;
     for (DirectoryScan scan(directory); scan.next();) {
         if (AnyMatches(patterns, scan.name()) && scan.isNormalFile())
-            files.push_back({scan.name(), scan.name().toCaseFolded()});
+            files.push_back({scan.name(), scan.name().toCaseFolded(),
+                             scan.nameIsExact() ? QByteArray() : scan.rawName().toByteArray()});
     }
     std::sort(files.begin(), files.end(), [](const FoundFile& a, const FoundFile& b) {
-        const int order = a.sortKey.compare(b.sortKey);
-        return order != 0 ? order < 0 : a.name < b.name;
+        if (const int order = a.sortKey.compare(b.sortKey); order != 0)
+            return order < 0;
+        if (a.name != b.name)
+            return a.name < b.name;
+        return a.unusableBytes < b.unusableBytes;  // names that read alike keep one order
     });
     return files;
 }
@@ -71,6 +78,18 @@ qsizetype LastUsedSlot(const QStringList& array) {
     while (slot > 0 && array[slot].isEmpty())
         --slot;
     return std::max<qsizetype>(slot, 0);
+}
+
+// Characters that reverse or embed the text around them, and the invisible marks that set
+// its direction.
+bool IsBidirectionalControl(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool IsHiddenInName(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || IsBidirectionalControl(c); }
+
+QString UpperHex(uint value, int digits) {
+    return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
 void LogFailure(const QString& operation, const QFileDevice& file) {
@@ -166,7 +185,7 @@ qint64 ListMatchingFiles(QString& directory, const QString& patternList, QString
     QStringList names;
     for (const WildcardPattern& pattern : patterns)
         for (const FoundFile& file : files)
-            if (pattern.matches(file.name))
+            if (file.usable() && pattern.matches(file.name))
                 names << file.name;
 
     // Stored after the last used slot, as AddToArray would, with room made first so that
@@ -185,7 +204,8 @@ void ListFilesToArray(const QString& directory, const QString& pattern, QStringL
     folder = WithTrailingSeparator(folder);
     array.clear();
     for (const FoundFile& file : SortedMatchingFiles(folder, {WildcardPattern(pattern)}))
-        array << folder + file.name;
+        if (file.usable())
+            array << folder + file.name;
     array << QString();
 }
 
@@ -208,8 +228,63 @@ QStringList MatchingFileNames(const QString& directory, const QString& patternLi
     const std::vector<FoundFile> files = SortedMatchingFiles(directory, patterns);
     names.reserve(qsizetype(files.size()));
     for (const FoundFile& file : files)
-        names << file.name;
+        if (file.usable())
+            names << file.name;
     return names;
+}
+
+QList<ListedFile> MatchingFiles(const QString& directory, const QString& patternList) {
+    std::vector<WildcardPattern> patterns = CompileParts(patternList);
+    if (patterns.empty())
+        patterns.emplace_back(u"*");
+    QList<ListedFile> listed;
+    const std::vector<FoundFile> files = SortedMatchingFiles(directory, patterns);
+    listed.reserve(qsizetype(files.size()));
+    for (const FoundFile& file : files) {
+        if (file.usable())
+            listed.append({file.name, VisibleFileName(file.name), true});
+        else
+            listed.append({file.name, ShownFileName(file.unusableBytes), false});
+    }
+    return listed;
+}
+
+bool ListsBefore(const QString& first, const QString& second) {
+    const int order = first.toCaseFolded().compare(second.toCaseFolded());
+    return order != 0 ? order < 0 : first < second;
+}
+
+QString VisibleFileName(const QString& name) {
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return IsHiddenInName(c.unicode()); }))
+        return name;
+    QString shown;
+    shown.reserve(name.size() + 16);
+    for (const QChar c : name) {
+        if (IsHiddenInName(c.unicode()))
+            shown += QStringLiteral("<U+") + UpperHex(c.unicode(), 4) + QLatin1Char('>');
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+QString ShownFileName(QByteArrayView bytes) {
+    if (IsValidUtf8(bytes))
+        return VisibleFileName(QString::fromUtf8(bytes));
+    // Valid sequences as their characters, every other byte as its code.
+    QString shown;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const int length = Utf8SequenceLength(static_cast<std::uint8_t>(bytes[at]));
+        if (at + length <= bytes.size() && IsValidUtf8(bytes.sliced(at, length))) {
+            shown += VisibleFileName(QString::fromUtf8(bytes.sliced(at, length)));
+            at += length;
+        } else {
+            shown += QStringLiteral("<x") + UpperHex(static_cast<std::uint8_t>(bytes[at]), 2) + QLatin1Char('>');
+            ++at;
+        }
+    }
+    return shown + UnusableNameMarker;
 }
 
 void ExtractPrintableStrings(const QString& inputFile, const QString& outputFile) {

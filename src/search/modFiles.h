@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +39,9 @@ bool WildcardMatch(const QString& pattern, const QString& name);
 // The listings below see the normal files of a directory: regular files and links to
 // regular files, without directories or hidden (dot) files. A directory that cannot be
 // read has no files. Where an order shows, it is the file list's: by name without regard
-// to case, names that differ only in case case-sensitively.
+// to case, names that differ only in case case-sensitively. The listings that give names or
+// paths to act on leave out a name that is not UTF-8: read as text it stands for another
+// file or none (see ListedFile).
 
 // Counts the normal files of `directory` (a separator is appended to the caller's
 // variable) that match the ";"-separated pattern list, and sums their sizes. A file
@@ -54,9 +58,33 @@ qint64 ListMatchingFiles(QString& directory, const QString& patternList, QString
 void ListFilesToArray(const QString& directory, const QString& pattern, QStringList& array);
 // "Listing of all files from ..." followed by one details line a file, lines ended by CR LF.
 QString ListDirectoryContents(QString& directory);
-// The names the file list shows: each matching normal file once, sorted without regard to
-// case. Empty parts of the list are ignored; a list with no pattern at all shows every file.
+// The names of the matching normal files, each once, sorted without regard to case. Empty
+// parts of the list are ignored; a list with no pattern at all takes every file.
 QStringList MatchingFileNames(const QString& directory, const QString& patternList);
+
+// An entry of the file list.
+struct ListedFile {
+    QString name;   // the name to act on
+    QString shown;  // what the list shows: ShownFileName of the name's bytes
+    // False for a name that is not UTF-8: `name` then reads each undecodable byte as
+    // U+FFFD and stands for no file, or for another one, so nothing may act on it.
+    bool usable = true;
+};
+// The file list: each matching normal file once, in the order of MatchingFileNames, those
+// whose name is not UTF-8 included, marked unusable, so the list shows every file that
+// CountMatchingFiles counts.
+QList<ListedFile> MatchingFiles(const QString& directory, const QString& patternList);
+// The order of the file list: by name without regard to case, then case-sensitively.
+bool ListsBefore(const QString& first, const QString& second);
+
+// What a list or a question shows for a file name. Bidirectional controls and control
+// characters appear as their code ("<U+202E>"): "notes\u202Etxt.sh" would otherwise show as
+// "noteshs.txt", and a line break would hide the rest of the name.
+QString VisibleFileName(const QString& name);
+// The same for a name as the directory holds it: a byte that is not part of UTF-8 appears
+// as its hex code ("<xFF>"), and such a name ends in UnusableNameMarker.
+QString ShownFileName(QByteArrayView bytes);
+inline const QString UnusableNameMarker = QStringLiteral("  [name not UTF-8]");
 
 // Writes the runs of printable bytes (31 to 127) of inputFile to outputFile, replacing it
 // as a whole. A run ended by a NUL byte continues on the same output line, a run ended by

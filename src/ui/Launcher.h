@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,14 @@ public:
                                 const QString& workingDirectory) = 0;
     // Opens a terminal window in the directory.
     virtual Result openTerminal(const QString& directory) = 0;
+
+    // The programs the user agreed to start while this launcher runs, that is, in this
+    // session: a program is asked about once. Callers name a program by its canonical path.
+    bool isProgramAllowed(const QString& program) const { return m_allowedPrograms.contains(program); }
+    void allowProgram(const QString& program) { m_allowedPrograms.insert(program); }
+
+private:
+    QSet<QString> m_allowedPrograms;
 };
 
 }  // namespace mirel

@@ -142,6 +142,44 @@ TEST_F(FileCommandsWindowTest, DeletingKeepsACopyAndLeavesTheFile) {
     EXPECT_EQ(dialogs.prompts().value(0).text, "Select a file from the list of files to delete");
 }
 
+// Nobody, not even the superuser, deletes the files of /proc: the file stays, and so do the
+// edits made to it and the copy kept from before.
+TEST_F(FileCommandsWindowTest, AFileThatCouldNotBeDeletedKeepsItsEdits) {
+    if (!QFileInfo(QStringLiteral("/proc/version")).isFile())
+        GTEST_SKIP() << "no /proc here";
+    ASSERT_TRUE(QDir(dir()).mkdir("deleted"));
+    WriteBytes(path("deleted/version"), "older copy");
+    auto window = MainWindowDriver::Start({{"last_session/glbPathname", "/proc"}});
+    ClickFile(*window, "version");
+    Type(*window, "edited ");
+    Trigger(*window, "mnuFileDelete");
+    EXPECT_TRUE(dialogs.promptTexts().contains(
+        "Cannot delete the file '/proc/version'\r\nIt may be read only, or you may not have permission to delete it"));
+    EXPECT_EQ(window->session().glbFilename, "/proc/version");
+    EXPECT_TRUE(window->session().TextModified);
+    EXPECT_TRUE(Text(*window)->text().startsWith("edited "));
+    EXPECT_EQ(ReadBytes(path("deleted/version")), "older copy");
+    EXPECT_EQ(QDir(path("deleted")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"version"});
+}
+
+// "blank.txt" beside "BLANK.TXT" is a file of its own: made or named on the command line,
+// it is the one shown.
+TEST_F(FileCommandsWindowTest, NamesDifferingOnlyInCaseShowTheirOwnFile) {
+    WriteBytes(docs + "/BLANK.TXT", "upper");
+    {
+        auto window = Start();
+        dialogs.queue(QString("blank.txt"));
+        Trigger(*window, "mnuFileNew");
+        EXPECT_EQ(window->session().glbFilename, docs + "/blank.txt");
+        EXPECT_EQ(Text(*window)->text(), "");
+    }
+    WriteBytes(docs + "/blank.txt", "lower");
+    auto window = MainWindowDriver::Start({{"last_session/glbPathname", docs}}, docs + "/blank.txt");
+    EXPECT_EQ(window->session().glbFilename, docs + "/blank.txt");
+    EXPECT_EQ(Text(*window)->text(), "lower");
+}
+
 TEST_F(FileCommandsWindowTest, ACreatedDirectoryJoinsTheShownPathList) {
     auto window = Start();
     ChoosePathList(*window, "Mine.pth");

@@ -298,6 +298,45 @@ TEST_F(FileOperationsTest, AFileWhoseCopyCannotBeKeptIsNotDeleted) {
     }
 }
 
+// A file the system will not delete keeps no copy, and the copy kept from an earlier
+// deletion of the same name is left as it was.
+TEST_F(FileOperationsTest, AFileThatStaysLeavesNoCopyBehind) {
+    struct Case {
+        QString file;
+        std::function<void()> lock, unlock;
+    };
+    QList<Case> cases;
+    // Nobody, not even the superuser, deletes the files of /proc.
+    if (QFileInfo(QStringLiteral("/proc/version")).isFile())
+        cases.append({QStringLiteral("/proc/version"), [] {}, [] {}});
+    if (PermissionsApply()) {
+        WriteBytes(work("locked.txt"), "stays");
+        const auto mode = [this](QFile::Permissions permissions) {
+            return [this, permissions] { ASSERT_TRUE(QFile::setPermissions(m_work, permissions)); };
+        };
+        cases.append({work("locked.txt"), mode(QFile::ReadOwner | QFile::ExeOwner),
+                      mode(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)});
+    }
+    if (cases.isEmpty())
+        GTEST_SKIP() << "no file here that cannot be deleted";
+    ASSERT_TRUE(QDir(dir()).mkdir("deleted"));
+    for (const Case& c : cases) {
+        const QString kept = path("deleted/") + QFileInfo(c.file).fileName();
+        WriteBytes(kept, "older copy");
+        m_dialogs.clear();
+        c.lock();
+        EXPECT_FALSE(DeleteFileWithCopy(c.file, true, m_dialogs)) << c.file.toStdString();
+        c.unlock();
+        EXPECT_TRUE(QFileInfo(c.file).isFile());
+        EXPECT_EQ(messages(), QStringList{"Cannot delete the file '" + c.file +
+                                          "'\r\nIt may be read only, or you may not have permission to delete it"});
+        EXPECT_EQ(ReadBytes(kept), "older copy") << c.file.toStdString();
+        EXPECT_EQ(QDir(path("deleted")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(c.file).fileName()});
+        QFile::remove(kept);
+    }
+}
+
 TEST_F(FileOperationsTest, AFailedDeletionIsShownAndLogged) {
     ASSERT_TRUE(QDir(m_work).mkdir("folder"));
     for (const QString& target : {work("missing.txt"), work("folder")}) {
@@ -311,28 +350,51 @@ TEST_F(FileOperationsTest, AFailedDeletionIsShownAndLogged) {
     EXPECT_TRUE(QDir(work("folder")).exists());
 }
 
+constexpr QFile::Permissions Executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// A program is a file with execute permission that is a binary or a script; the permission
+// alone (every file of a FAT stick has it) or the name's ending makes a document.
 TEST_F(FileOperationsTest, LaunchStartsProgramsAndOpensDocuments) {
-    WriteBytes(work("tool"), "#!/bin/sh\n");
-    ASSERT_TRUE(QFile::setPermissions(work("tool"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    WriteBytes(work("sitcom"), "a document whose name ends in com");
-    ASSERT_TRUE(QDir(m_work).mkdir("folder"));
     struct Case {
         QString name;
+        QByteArray content;  // no file at all when null
+        bool executable;
         QString kind;
     };
     const Case cases[] = {
-        {"run.bat", "program"}, {"RUN.BAT", "program"}, {"setup.Exe", "program"}, {"old.com", "program"},
-        {"tool", "program"},    {"notes.txt", "document"}, {"sitcom", "document"}, {"folder", "document"},
+        {"tool", "#!/bin/sh\n", true, "program"},
+        {"binary", QByteArray("\x7F" "ELF\x02\x01\x01", 7), true, "program"},
+        {"notes.txt", "plain text", true, "document"},
+        {"empty", "", true, "document"},
+        {"E", "E", true, "document"},
+        {"script.sh", "#!/bin/sh\n", false, "document"},
+        {"notes\u202Etxt.sh", "plain text", true, "document"},
+        {"run.bat", {}, false, "document"},
+        {"RUN.BAT", "@echo off\r\n", true, "document"},
+        {"setup.Exe", "MZ", true, "document"},
+        {"sitcom", "a document whose name ends in com", false, "document"},
+        {"folder", {}, false, "document"},
     };
+    ASSERT_TRUE(QDir(m_work).mkdir("folder"));
+    for (const Case& c : cases) {
+        if (c.content.isNull())
+            continue;
+        WriteBytes(work(c.name), c.content);
+        if (c.executable) {
+            ASSERT_TRUE(QFile::setPermissions(work(c.name), Executable));
+        }
+    }
     for (const Case& c : cases) {
         FakeLauncher launcher;
         m_dialogs.clear();
+        m_dialogs.queue(MsgResult::Yes);
         LaunchFile(work(c.name), launcher, m_dialogs);
-        const FakeLauncher::Call expected = c.kind == "program"
-                                                ? FakeLauncher::Call{"program", work(c.name), {}, m_work + "/"}
-                                                : FakeLauncher::Call{"document", work(c.name), {}, {}};
+        const bool program = c.kind == "program";
+        EXPECT_EQ(IsProgramFile(work(c.name)), program) << c.name.toStdString();
+        const FakeLauncher::Call expected = program ? FakeLauncher::Call{"program", work(c.name), {}, m_work + "/"}
+                                                    : FakeLauncher::Call{"document", work(c.name), {}, {}};
         EXPECT_EQ(launcher.calls, QList<FakeLauncher::Call>{expected}) << c.name.toStdString();
-        EXPECT_TRUE(m_dialogs.prompts().isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(m_dialogs.prompts().size(), program ? 1 : 0) << c.name.toStdString();
     }
     EXPECT_TRUE(logMessages().isEmpty());  // success is logged below the log's threshold
 
@@ -340,6 +402,51 @@ TEST_F(FileOperationsTest, LaunchStartsProgramsAndOpensDocuments) {
     LaunchFile("", launcher, m_dialogs);
     EXPECT_TRUE(launcher.calls.isEmpty());
     EXPECT_TRUE(m_dialogs.prompts().isEmpty());
+}
+
+// Once a session, each program is started only after a Yes. The question shows the name with
+// its direction controls spelt out: reversed, "run\u202Etxt.sh" would read "runhs.txt".
+TEST_F(FileOperationsTest, AProgramRunsOnlyAfterTheUserAgreedOnceASession) {
+    const QString tricky = work("run\u202Etxt.sh");
+    const QString other = work("other");
+    for (const QString& program : {tricky, other}) {
+        WriteBytes(program, "#!/bin/sh\n");
+        ASSERT_TRUE(QFile::setPermissions(program, Executable));
+    }
+    const FakeLauncher::Call started{"program", tricky, {}, m_work + "/"};
+    FakeLauncher session;
+
+    LaunchFile(tricky, session, m_dialogs);  // unanswered: No
+    EXPECT_TRUE(session.calls.isEmpty());
+    ASSERT_EQ(m_dialogs.prompts().size(), 1);
+    const ScriptedDialogs::Prompt& question = m_dialogs.prompts()[0];
+    EXPECT_EQ(question.text, "Do you want to run the program '" + m_work +
+                                 "/run<U+202E>txt.sh'?\r\nRun only programs you trust: a program can change or "
+                                 "delete your files.");
+    EXPECT_EQ(question.title, "Run Program");
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.icon, MsgIcon::Question);
+
+    m_dialogs.clear();
+    m_dialogs.queue(MsgResult::Yes);
+    LaunchFile(tricky, session, m_dialogs);  // asked again after a No
+    EXPECT_EQ(m_dialogs.prompts().size(), 1);
+    EXPECT_EQ(session.calls, QList<FakeLauncher::Call>{started});
+
+    m_dialogs.clear();
+    LaunchFile(tricky, session, m_dialogs);
+    EXPECT_TRUE(m_dialogs.prompts().isEmpty());
+    EXPECT_EQ(session.calls, (QList<FakeLauncher::Call>{started, started}));
+
+    LaunchFile(other, session, m_dialogs);  // another program is asked about
+    EXPECT_EQ(m_dialogs.prompts().size(), 1);
+    EXPECT_EQ(session.calls.size(), 2);
+
+    FakeLauncher nextSession;
+    m_dialogs.clear();
+    LaunchFile(tricky, nextSession, m_dialogs);
+    EXPECT_EQ(m_dialogs.prompts().size(), 1);
+    EXPECT_TRUE(nextSession.calls.isEmpty());
 }
 
 TEST_F(FileOperationsTest, LaunchFailuresShowTheClosestMessage) {
@@ -351,12 +458,15 @@ TEST_F(FileOperationsTest, LaunchFailuresShowTheClosestMessage) {
     const Case cases[] = {
         {Launcher::Result::NoAssociation, "data.xyz", "No association for file extension"},
         {Launcher::Result::FileNotFound, "gone.txt", "File not found"},
-        {Launcher::Result::AccessDenied, "locked.bat", "Access denied"},
-        {Launcher::Result::Failed, "broken.exe", "Unknown error"},
+        {Launcher::Result::AccessDenied, "locked.txt", "Access denied"},
+        {Launcher::Result::Failed, "broken", "Unknown error"},
     };
+    WriteBytes(work("broken"), "#!/no/such/interpreter\n");
+    ASSERT_TRUE(QFile::setPermissions(work("broken"), Executable));
     for (const Case& c : cases) {
         FakeLauncher launcher;
         launcher.result = c.result;
+        launcher.allowProgram(QFileInfo(work(c.name)).canonicalFilePath());  // "broken" asks no more
         m_dialogs.clear();
         LaunchFile(work(c.name), launcher, m_dialogs);
         ASSERT_EQ(m_dialogs.prompts().size(), 1);

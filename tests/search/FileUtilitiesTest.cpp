@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +198,79 @@ TEST_F(FileListingTest, NamesWithSpacesNonAsciiAndWildcardLikeCharactersListAndO
     qint64 size = 0;
     EXPECT_EQ(CountMatchingFiles(directory, "*.txt;*.md", size), 6);
     EXPECT_EQ(size, 18);
+}
+
+// Names the directory holds as bytes that are not UTF-8 read as text with U+FFFD in
+// place of each undecodable byte: "x\xff.txt" reads like "x\xef\xbf\xbd.txt", a real name
+// holding U+FFFD, and "lat\xe9.txt" like no file at all.
+TEST_F(FileListingTest, NamesThatAreNotUtf8AreListedMarkedAndNeverGivenToActOn) {
+    const QByteArray folder = QFile::encodeName(m_folder) + '/';
+    for (const QByteArray name : {QByteArray("x\xff.txt"), QByteArray("x\xef\xbf\xbd.txt"), QByteArray("lat\xe9.txt"),
+                                  QByteArray("ok.txt")}) {
+        const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << name.toStdString();
+        ASSERT_EQ(::write(fd, name.constData(), name.size()), name.size());
+        ::close(fd);
+    }
+    const QString replacement(QChar(0xFFFD));
+
+    struct Listed {
+        QString name, shown;
+        bool usable;
+    };
+    const Listed expected[] = {
+        {"lat" + replacement + ".txt", "lat<xE9>.txt" + UnusableNameMarker, false},
+        {"ok.txt", "ok.txt", true},
+        {"x" + replacement + ".txt", "x" + replacement + ".txt", true},
+        {"x" + replacement + ".txt", "x<xFF>.txt" + UnusableNameMarker, false},
+    };
+    const QList<ListedFile> listed = MatchingFiles(m_folder, "*.txt");
+    ASSERT_EQ(listed.size(), qsizetype(std::size(expected)));
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(listed[i].name, expected[i].name) << i;
+        EXPECT_EQ(listed[i].shown, expected[i].shown) << i;
+        EXPECT_EQ(listed[i].usable, expected[i].usable) << i;
+    }
+    // The one usable name that looks like "x\xff.txt" opens its own file.
+    EXPECT_EQ(ReadBytes(file(listed[2].name)), "x\xef\xbf\xbd.txt");
+
+    // What the file list shows is what the status bar counts.
+    QString directory = m_folder;
+    qint64 size = 0;
+    EXPECT_EQ(CountMatchingFiles(directory, "*.txt", size), 4);
+    EXPECT_EQ(size, 6 + 8 + 8 + 6);  // each file holds its name
+
+    // The listings that give names or paths to open leave the unusable ones out.
+    const QStringList usable = {"ok.txt", "x" + replacement + ".txt"};
+    EXPECT_EQ(MatchingFileNames(m_folder, "*.txt"), usable);
+    QStringList array;
+    EXPECT_EQ(ListMatchingFiles(directory, "*.txt", array), 2);
+    EXPECT_EQ(array, (QStringList{"", usable[0], usable[1], ""}));
+    ListFilesToArray(m_folder, "*.txt", array);
+    EXPECT_EQ(array, (QStringList{file(usable[0]), file(usable[1]), ""}));
+}
+
+TEST(ShownFileNameTest, ControlsAndUndecodableBytesAreSpeltOut) {
+    struct Case {
+        QByteArray bytes;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"notes.txt", "notes.txt"},
+        {"\xc3\xa9t\xc3\xa9 \xe6\x97\xa5.txt", QStringLiteral("été 日.txt")},
+        {"notes\xe2\x80\xaetxt.sh", "notes<U+202E>txt.sh"},                      // right-to-left override
+        {"a\xe2\x80\x8f\xe2\x81\xa6" "b\xd8\x9c", "a<U+200F><U+2066>b<U+061C>"},  // marks and isolates
+        {"line\nbreak\ttab\x7f", "line<U+000A>break<U+0009>tab<U+007F>"},
+        {"x\xff.txt", "x<xFF>.txt" + UnusableNameMarker},
+        {"\xe2\x80\xae\xff", "<U+202E><xFF>" + UnusableNameMarker},
+        {"cut\xe2\x80", "cut<xE2><x80>" + UnusableNameMarker},       // a sequence cut short
+        {"over\xc0\xaf", "over<xC0><xAF>" + UnusableNameMarker},     // an overlong "/"
+        {"sur\xed\xa0\x80", "sur<xED><xA0><x80>" + UnusableNameMarker},  // a surrogate
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownFileName(c.bytes), c.shown) << c.bytes.toHex().toStdString();
+    EXPECT_EQ(VisibleFileName(QStringLiteral("notes\u202Etxt.sh")), "notes<U+202E>txt.sh");
+    EXPECT_EQ(VisibleFileName("plain name.txt"), "plain name.txt");
 }
 
 TEST_F(FileListingTest, MissingAndUnreadableDirectoriesHaveNoFiles) {
