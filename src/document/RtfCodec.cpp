@@ -3,11 +3,14 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -19,10 +22,109 @@ namespace mirel {
 
 namespace {
 
-// The bytes the code page leaves undefined keep their Latin-1 (C1) codes.
-QChar DecodeByte(uchar byte, bool cp1252) {
-    return cp1252 ? Windows1252Char(byte) : QChar(byte);  // Latin-1 for every other code page
+// ---- Code pages ----
+// Text outside ASCII comes as bytes (\'hh or raw) of a code page: the document's (\ansicpg)
+// or that of the font in use (\fcharset, \cpg).
+
+constexpr int kWindowsWestern = 1252;
+constexpr int kUtf8 = 65001;
+
+// The converter name of the code pages we read besides Windows-1252, or null.
+const char* CodePageName(int codePage) {
+    switch (codePage) {
+    case 874: return "windows-874";
+    case 1250: return "windows-1250";
+    case 1251: return "windows-1251";
+    case 1253: return "windows-1253";
+    case 1254: return "windows-1254";
+    case 1255: return "windows-1255";
+    case 1256: return "windows-1256";
+    case 1257: return "windows-1257";
+    case 1258: return "windows-1258";
+    case 932: return "windows-31j";
+    case 936: return "windows-936";
+    case 949: return "windows-949";
+    case 950: return "windows-950";
+    case kUtf8: return "UTF-8";
+    case 437: return "IBM437";
+    case 850: return "IBM850";
+    case 10000: return "macintosh";
+    default: return nullptr;
+    }
 }
+
+// Pages where one character may take several bytes.
+bool IsMultiByte(int codePage) {
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == kUtf8;
+}
+
+// The code page of a font's \fcharset; 0 where the font follows the document's code page
+// (ANSI, default, symbol and the character sets we have no page for).
+int CharsetCodePage(int charset) {
+    switch (charset) {
+    case 77: return 10000;
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    default: return 0;
+    }
+}
+
+// How the bytes of one code page become characters. A page this Qt cannot convert, and
+// every byte a page leaves undefined, falls back to Windows-1252, whose table gives every
+// byte a character of its own: the text looks wrong but no byte is lost.
+class CodePage {
+public:
+    explicit CodePage(int codePage) {
+        const char* name = CodePageName(codePage);
+        for (int byte = 0; byte < 256; ++byte)
+            m_chars[byte] = Windows1252Char(static_cast<uchar>(byte));
+        if (!name)
+            return;
+        if (IsMultiByte(codePage)) {
+            auto decoder = std::make_unique<QStringDecoder>(name);
+            if (decoder->isValid())
+                m_decoder = std::move(decoder);
+            return;
+        }
+        QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
+        if (!decoder.isValid())
+            return;
+        for (int byte = 0x80; byte < 256; ++byte) {
+            const char raw = static_cast<char>(byte);
+            const QString decoded = decoder.decode(QByteArrayView(&raw, 1));
+            if (decoded.size() == 1 && decoded[0] >= QChar(0x80) && decoded[0] != QChar::ReplacementCharacter)
+                m_chars[byte] = decoded[0];
+        }
+    }
+
+    bool multiByte() const { return m_decoder != nullptr; }
+    QChar operator[](uchar byte) const { return m_chars[byte]; }
+
+    // The characters of a multi-byte page's bytes. A lead byte whose trail byte never came
+    // must not take the first byte of the next text as its trail: no trail byte is a control
+    // character, so a line feed ends any sequence left open.
+    QString decode(const QByteArray& bytes) {
+        m_decoder->resetState();
+        QString text = m_decoder->decode(bytes + '\n');
+        text.chop(1);
+        return text;
+    }
+
+private:
+    std::array<QChar, 256> m_chars;
+    std::unique_ptr<QStringDecoder> m_decoder;
+};
 
 bool IsLetter(uchar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(uchar c) { return c >= '0' && c <= '9'; }
@@ -46,9 +148,11 @@ constexpr qsizetype kMaxWordLength = 32;
 // Font sizes stop at 1638 points (in half-points); anything larger is a broken number.
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kDefaultHalfPoints = 24;
+// A property of our own on the character formats the reader makes; see format().
+constexpr int kFamilyKeyProperty = QTextFormat::UserProperty + 0x4D31;
 
 enum class Action : uint8_t {
-    Ansi, OtherCharset, AnsiCodePage, DefaultFont, FontTable, ColorTable, Red, Green, Blue,
+    Ansi, MacCharset, PcCharset, PcaCharset, AnsiCodePage, FontCharset, FontCodePage, DefaultFont, FontTable, ColorTable, Red, Green, Blue,
     Font, FontSize, Bold, Italic, Underline, UnderlineNone, Strike, Hidden, ForeColor,
     BackColor, Plain, Pard, Align, Paragraph, Character, UnicodeSkip, Unicode, Binary, Skip,
 };
@@ -61,8 +165,9 @@ struct Keyword {
 const Keyword* FindKeyword(std::string_view word) {
     using A = Action;
     static const std::unordered_map<std::string_view, Keyword> keywords = {
-        {"ansi", {A::Ansi}}, {"mac", {A::OtherCharset}}, {"pc", {A::OtherCharset}},
-        {"pca", {A::OtherCharset}}, {"ansicpg", {A::AnsiCodePage}}, {"deff", {A::DefaultFont}},
+        {"ansi", {A::Ansi}}, {"mac", {A::MacCharset}}, {"pc", {A::PcCharset}},
+        {"pca", {A::PcaCharset}}, {"ansicpg", {A::AnsiCodePage}}, {"fcharset", {A::FontCharset}},
+        {"cpg", {A::FontCodePage}}, {"deff", {A::DefaultFont}},
         {"fonttbl", {A::FontTable}}, {"colortbl", {A::ColorTable}},
         {"red", {A::Red}}, {"green", {A::Green}}, {"blue", {A::Blue}},
         {"f", {A::Font}}, {"fs", {A::FontSize}}, {"b", {A::Bold}}, {"i", {A::Italic}},
@@ -158,6 +263,7 @@ public:
                 break;
             }
         }
+        decodeBytes();
         flush();
         applyAlignment(m_paragraphAlignment);
         m_cursor.endEditBlock();
@@ -171,6 +277,7 @@ private:
     }
 
     void openGroup() {
+        decodeBytes();
         m_fallbackLeft = 0;  // fallback text never crosses a brace
         if (m_stack.empty())
             m_stack.emplace_back();
@@ -181,6 +288,7 @@ private:
     }
 
     void closeGroup() {
+        decodeBytes();
         m_fallbackLeft = 0;
         if (m_overflow > 0) {
             --m_overflow;
@@ -212,6 +320,7 @@ private:
         if (destination != Destination::Skip) {  // a new table; a skipped group keeps the entry going
             m_fontNumber = -1;
             m_fontName.clear();
+            m_entryCharsetCodePage = m_entryCodePage = 0;
             m_colorDefined = false;
         }
     }
@@ -236,7 +345,9 @@ private:
             }
             return;
         }
-        if (dest != Destination::Text || m_stack.back().chars.hidden) {
+        CodePage& page = currentPage();
+        if (dest != Destination::Text || m_stack.back().chars.hidden || page.multiByte()) {
+            const bool bytes = page.multiByte() && (dest == Destination::Text || dest == Destination::FontTable);
             while (m_pos < m_size) {
                 const uchar c = at(m_pos);
                 if (c == '{' || c == '}' || c == '\\')
@@ -244,7 +355,10 @@ private:
                 ++m_pos;
                 if (c == '\r' || c == '\n' || skipFallback())
                     continue;
-                put(DecodeByte(c, m_cp1252));
+                if (bytes)
+                    addByte(page, c);
+                else
+                    put(page[c]);
             }
             return;
         }
@@ -261,7 +375,7 @@ private:
                 startRun();
                 started = true;
             }
-            m_pending.append(DecodeByte(c, m_cp1252));
+            m_pending.append(page[c]);
         }
     }
 
@@ -318,16 +432,28 @@ private:
                 value = value * 16 + hex;
                 ++m_pos;
             }
-            if (!skipFallback())
-                put(DecodeByte(static_cast<uchar>(value), m_cp1252));
+            if (skipFallback())
+                return;
+            if (CodePage& page = currentPage(); page.multiByte() && takesBytes())
+                addByte(page, static_cast<uchar>(value));
+            else
+                put(page[static_cast<uchar>(value)]);
             return;
         }
+        if (c != '\\' && c != '{' && c != '}')
+            decodeBytes();
         if (skipFallback())
             return;
         switch (c) {
         case '\\':
         case '{':
         case '}':
+            // In a multi-byte page these bytes may end a character begun before them.
+            if (CodePage& page = currentPage(); page.multiByte() && takesBytes()) {
+                addByte(page, c);
+                break;
+            }
+            decodeBytes();
             put(QLatin1Char(static_cast<char>(c)));
             break;
         case '~':
@@ -352,6 +478,7 @@ private:
     }
 
     void controlWord() {
+        decodeBytes();
         const qsizetype start = m_pos;
         while (m_pos < m_size && IsLetter(at(m_pos)))
             ++m_pos;
@@ -399,13 +526,27 @@ private:
         CharProps& chars = state.chars;
         switch (keyword.action) {
         case Action::Ansi:
-            m_cp1252 = true;
+            m_documentCodePage = kWindowsWestern;
             break;
-        case Action::OtherCharset:
-            m_cp1252 = false;
+        case Action::MacCharset:
+            m_documentCodePage = 10000;
+            break;
+        case Action::PcCharset:
+            m_documentCodePage = 437;
+            break;
+        case Action::PcaCharset:
+            m_documentCodePage = 850;
             break;
         case Action::AnsiCodePage:
-            m_cp1252 = parameter == 1252;
+            m_documentCodePage = parameter > 0 ? parameter : kWindowsWestern;
+            break;
+        case Action::FontCharset:
+            if (dest == Destination::FontTable)
+                m_entryCharsetCodePage = CharsetCodePage(parameter);
+            break;
+        case Action::FontCodePage:
+            if (dest == Destination::FontTable)
+                m_entryCodePage = std::max(parameter, 0);
             break;
         case Action::DefaultFont:
             m_defaultFont = parameter;
@@ -432,6 +573,7 @@ private:
             if (dest == Destination::FontTable) {
                 commitFont();
                 m_fontNumber = parameter;
+                m_entryCharsetCodePage = m_entryCodePage = 0;
             } else {
                 chars.font = parameter;
             }
@@ -530,8 +672,14 @@ private:
             return *m_formatCache;
         QTextCharFormat format;
         const auto family = m_fonts.constFind(props.font >= 0 ? props.font : m_defaultFont);
-        if (family != m_fonts.constEnd())
+        if (family != m_fonts.constEnd()) {
             format.setFontFamilies(QStringList{*family});
+            // The document files formats by a hash that sees a family list only as a list,
+            // so formats that differ in nothing but the family would all share one hash and
+            // each new one be compared with every earlier one. The family as a string keeps
+            // their hashes apart.
+            format.setProperty(kFamilyKeyProperty, *family);
+        }
         format.setFontPointSize(props.halfPoints / 2.0);
         format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(props.italic);
@@ -547,13 +695,68 @@ private:
     }
 
     void commitFont() {
-        const QString name = m_fontName.trimmed();
-        if (m_fontNumber >= 0 && !name.isEmpty()) {
-            m_fonts.insert(m_fontNumber, name);
-            m_formatCache.reset();
-            m_fontNumber = -1;
+        if (m_fontNumber >= 0) {
+            if (const int codePage = entryCodePage(); codePage != 0)
+                m_fontCodePages.insert(m_fontNumber, codePage);
+            const QString name = m_fontName.trimmed();
+            if (!name.isEmpty()) {
+                m_fonts.insert(m_fontNumber, name);
+                m_formatCache.reset();
+                m_fontNumber = -1;
+            }
         }
         m_fontName.clear();
+    }
+
+    // An explicit \cpg wins over the character set's page.
+    int entryCodePage() const { return m_entryCodePage != 0 ? m_entryCodePage : m_entryCharsetCodePage; }
+
+    // The page of the bytes read now: the font table entry's own while its name is read,
+    // else the current font's, else the document's.
+    CodePage& currentPage() {
+        int number = m_documentCodePage;
+        if (destination() == Destination::FontTable) {
+            if (const int entry = entryCodePage(); entry != 0)
+                number = entry;
+        } else if (!m_stack.empty()) {
+            const int font = m_stack.back().chars.font;
+            const auto found = m_fontCodePages.constFind(font >= 0 ? font : m_defaultFont);
+            if (found != m_fontCodePages.constEnd())
+                number = *found;
+        }
+        if (number == m_lastPageNumber)
+            return *m_lastPage;
+        std::unique_ptr<CodePage>& page = m_pages[number];
+        if (!page)
+            page = std::make_unique<CodePage>(number);
+        m_lastPageNumber = number;
+        m_lastPage = page.get();
+        return *page;
+    }
+
+    // Only text and font names gather the bytes of a multi-byte page; other destinations
+    // look at ASCII alone.
+    bool takesBytes() const {
+        const Destination dest = destination();
+        return dest == Destination::Text || dest == Destination::FontTable;
+    }
+
+    // A byte of a multi-byte page waits for the rest of its character; anything but
+    // another byte of the text decodes what has gathered (decodeBytes).
+    void addByte(CodePage& page, uchar byte) {
+        if (m_bytesPage != &page)
+            decodeBytes();
+        m_bytesPage = &page;
+        m_bytes.append(static_cast<char>(byte));
+    }
+
+    void decodeBytes() {
+        if (m_bytes.isEmpty())
+            return;
+        const QString text = m_bytesPage->decode(m_bytes);
+        m_bytes.clear();
+        for (const QChar c : text)
+            put(c);
     }
 
     void commitColor() {
@@ -575,7 +778,15 @@ private:
     qsizetype m_overflowSkipFrom = -1;  // overflow level of a skipped group, -1 for none
     qint64 m_fallbackLeft = 0;
 
-    bool m_cp1252 = true;
+    int m_documentCodePage = kWindowsWestern;
+    QHash<int, int> m_fontCodePages;  // fonts with a page of their own
+    int m_entryCharsetCodePage = 0;    // of the font table entry being read
+    int m_entryCodePage = 0;
+    std::unordered_map<int, std::unique_ptr<CodePage>> m_pages;
+    int m_lastPageNumber = -1;
+    CodePage* m_lastPage = nullptr;
+    QByteArray m_bytes;  // of a multi-byte page, not yet decoded
+    CodePage* m_bytesPage = nullptr;
     int m_defaultFont = 0;
     QHash<int, QString> m_fonts;
     int m_fontNumber = -1;
@@ -759,8 +970,6 @@ private:
                 continue;
             case 0x2011:
                 out += "\\_";
-                continue;
-            case 0xFFFC:  // an embedded object (image): not carried by this format
                 continue;
             default:
                 break;

@@ -106,6 +106,82 @@ TEST(RtfCodecTest, FormattedFixtureShowsItsTextAndFormats) {
     EXPECT_TRUE(document.isUndoRedoEnabled());
 }
 
+// Files from systems set to other languages keep their text in that language's code page;
+// saving them must not turn a misread into the file's new content.
+TEST(RtfCodecTest, TextInOtherCodePagesReadsAndSavesAsItsOwnCharacters) {
+    QTextDocument document;
+    ASSERT_TRUE(ReadRtf(ReadBytes(MIREL_FIXTURES "/rtf/codepages.rtf"), document));
+    const QString expected = QStringLiteral("Привет, Αθήνα!\n日本語 本\nПривет");
+    EXPECT_EQ(Text(document), expected);
+    EXPECT_EQ(FormatOf(document, QStringLiteral("Αθήνα")), QStringLiteral("Arial Greek 12"));
+    // A font name is written in the font's own code page.
+    EXPECT_EQ(FormatOf(document, QStringLiteral("日本")), QStringLiteral("ＭＳ ゴシック 12"));
+
+    const QByteArray rtf = WriteRtf(document);
+    EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char c) { return uchar(c) < 0x80; }));
+    EXPECT_TRUE(rtf.contains("\\u1055?")) << rtf.toStdString();  // П, with a stand-in for old readers
+    QTextDocument saved;
+    ASSERT_TRUE(ReadRtf(rtf, saved));
+    EXPECT_EQ(Text(saved), expected);
+    EXPECT_EQ(Runs(saved), Runs(document));
+}
+
+TEST(RtfCodecTest, BytesDecodeInTheCodePageOfTheDocumentOrTheFont) {
+    const QByteArray russianFont = "{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}";
+    const struct {
+        const char* name;
+        QByteArray rtf;
+        QString text;
+    } cases[] = {
+        {"document page, font without a character set", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}",
+         QStringLiteral("Привет")},
+        {"font character set over a Western document",
+         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset204 Arial;}}"
+         "\\f0 caf\\'e9 \\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2{\\f0  caf\\'e9}}",
+         QStringLiteral("café Привет café")},
+        {"default font's character set", "{\\rtf1\\ansi\\deff0" + russianFont + "\\'c4\\'e0}", QStringLiteral("Да")},
+        {"raw bytes, not escaped", "{\\rtf1\\ansi\\deff0" + russianFont + "\xc4\xe0}", QStringLiteral("Да")},
+        {"\\cpg over the character set", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1253 A;}}\\f0 \\'c1}",
+         QStringLiteral("Α")},
+        {"Greek", "{\\rtf1\\ansi\\ansicpg1253 \\'c1\\'e8\\'de\\'ed\\'e1}", QStringLiteral("Αθήνα")},
+        {"Central European", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 A;}}\\f0 \\'a3\\'f3d\\'9f}", QStringLiteral("Łódź")},
+        {"Turkish", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset162 A;}}\\f0 \\'f0\\'fc\\'fe}", QStringLiteral("ğüş")},
+        {"Hebrew", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset177 A;}}\\f0 \\'f9\\'ec\\'e5\\'ed}", QStringLiteral("שלום")},
+        {"Arabic", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset178 A;}}\\f0 \\'d3\\'e1\\'c7\\'e3}", QStringLiteral("سلام")},
+        {"Baltic", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset186 A;}}\\f0 \\'c0\\'feuolas}", QStringLiteral("Ąžuolas")},
+        {"Vietnamese", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset163 A;}}\\f0 \\'d0\\'e2}", QStringLiteral("Đâ")},
+        {"Thai", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset222 A;}}\\f0 \\'c0\\'d2\\'c9\\'d2}", QStringLiteral("ภาษา")},
+        {"Japanese", "{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}", QStringLiteral("日本")},
+        {"Japanese trail bytes that are ASCII", "{\\rtf1\\ansi\\ansicpg932 \\'83A\\'95\\\\\\'96\\{}",
+         QStringLiteral("ア表本")},
+        {"Japanese by character set", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 A;}}\\f0 \\'93\\'fa}", QStringLiteral("日")},
+        {"Simplified Chinese", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 A;}}\\f0 \\'d6\\'d0\\'ce\\'c4}", QStringLiteral("中文")},
+        {"Korean", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset129 A;}}\\f0 \\'c7\\'d1\\'b1\\'b9}", QStringLiteral("한국")},
+        {"Traditional Chinese", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset136 A;}}\\f0 \\'a4\\'a4\\'a4\\'e5}", QStringLiteral("中文")},
+        {"double-byte stand-in after \\u", "{\\rtf1\\ansi\\ansicpg932 \\uc2\\u26085\\'93\\'fax}", QStringLiteral("日x")},
+        {"hidden double-byte text", "{\\rtf1\\ansi\\ansicpg932 a{\\v \\'93\\'fa}b}", QStringLiteral("ab")},
+        {"unknown page reads as Western", "{\\rtf1\\ansi\\ansicpg99999 caf\\'e9}", QStringLiteral("café")},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTextDocument document;
+        ASSERT_TRUE(ReadRtf(test.rtf, document));
+        EXPECT_EQ(Text(document), test.text);
+    }
+
+    // A lead byte cut off by the end of its group never takes the next letter as its trail
+    // byte (0x93 0x41 would be a character); the converter may show it or drop it.
+    QTextDocument document;
+    ASSERT_TRUE(ReadRtf("{\\rtf1\\ansi\\ansicpg932 {\\'93}A}", document));
+    EXPECT_TRUE(Text(document) == QStringLiteral("A") || Text(document) == QStringLiteral("\uFFFDA")) << Text(document).toStdString();
+
+    // Characters of one double-byte run split by a format change keep their own formats.
+    ASSERT_TRUE(ReadRtf("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa{\\b \\'96\\'7b}}", document));
+    EXPECT_EQ(Text(document), QStringLiteral("日本"));
+    EXPECT_FALSE(FormatOf(document, QStringLiteral("日")).endsWith(QLatin1String(" bold")));
+    EXPECT_TRUE(FormatOf(document, QStringLiteral("本")).endsWith(QLatin1String(" bold")));
+}
+
 TEST(RtfCodecTest, HostileInputNeverCrashesAndShowsWhatItCan) {
     const QByteArray deep(100000, '{');
     const QByteArray undeep(100000, '}');
@@ -188,7 +264,8 @@ TEST(RtfCodecTest, WrittenRtfReadsBackWithTheSameTextAndFormats) {
     cursor.insertText(QStringLiteral(" 10.5 point é€中😀"), Format("Liberation Serif", 10.5, "i"));
     cursor.insertText(QStringLiteral("\ttab") + kLineBreak + QStringLiteral("next line"),
                       Format("Liberation Serif", 10.5, "us", QColor(1, 2, 3)));
-    cursor.insertText(QStringLiteral(" unformatted"), QTextCharFormat());
+    // An object replacement character is text like any other here.
+    cursor.insertText(QStringLiteral(" unformatted\uFFFC"), QTextCharFormat());
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     cursor.insertBlock(centred);
@@ -206,7 +283,7 @@ TEST(RtfCodecTest, WrittenRtfReadsBackWithTheSameTextAndFormats) {
     const QByteArray rtf = WriteRtf(document);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl")) << rtf.left(60).toStdString();
     EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char c) { return uchar(c) < 0x80; }));
-    for (const char* escape : {"\\u233\\'e9", "\\u8364\\'80", "\\u20013?", "\\u-10179?\\u-8704?", "\\\\\\{braces\\}"})
+    for (const char* escape : {"\\u233\\'e9", "\\u8364\\'80", "\\u20013?", "\\u-10179?\\u-8704?", "\\u-4?", "\\\\\\{braces\\}"})
         EXPECT_TRUE(rtf.contains(escape)) << escape;
 
     QTextDocument copy;
