@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace mirel {
 
@@ -32,12 +35,36 @@ private:
     QString m_errorText;
 };
 
-// Writes the bytes to the file through a temporary file renamed over it, so a failure
-// leaves the old file whole. The old file's permissions are kept, and a symbolic link
-// stays a link: the file it points to gets the bytes. On failure the number is the
-// QFileDevice::FileError of the write and the text says why.
+// Writes the bytes to the file so that a failure leaves the old file whole, keeping what
+// the file is besides its bytes: a new file takes the old one's place only when it can be
+// given the old one's owner, group, every mode bit (set-id and sticky bits included) and
+// extended attributes. Where it cannot (a file of another owner, a file with more than one
+// name, a folder that refuses a new file), the file is rewritten in place, after the bytes
+// are safe in a temporary copy. A symbolic link stays a link: the file it names gets the
+// bytes. A file this program may not write is refused, as the system would refuse it.
+// On failure the number is the errno of the failing call and the text says why; a
+// rewrite in place that fails part-way says so and names the copy that holds the bytes.
 bool WriteFileAtomically(const QString& fileName, const char* data, qint64 size,
                          int* errorNumber = nullptr, QString* errorText = nullptr);
+// The same, the file's bytes given in pieces written one after another.
+bool WriteFileAtomically(const QString& fileName, const QList<QByteArrayView>& pieces,
+                         int* errorNumber = nullptr, QString* errorText = nullptr);
+
+// The text area's positions are 32-bit: a document of this size or more cannot be edited.
+constexpr qint64 MaxDocumentSize = qint64(1) << 31;
+
+// Memory the system can still give this program, in bytes: what the kernel counts as
+// available, within the limit of the program's control group; -1 when unknown.
+qint64 AvailableMemory();
+
+// Why a file of `fileSize` bytes cannot be shown, or nothing when it can: too large for
+// the text area, or more than `availableMemory` (-1: unknown) can hold while the editor
+// works on it. Rich text takes several times its file size once laid out.
+struct LoadRefusal {
+    int errorNumber;
+    QString errorText;
+};
+std::optional<LoadRefusal> RefuseToLoad(qint64 fileSize, bool rich, qint64 availableMemory);
 
 // True when the name's last three characters are "RTF" in any case.
 bool IsRtfFileName(const QString& fileName);

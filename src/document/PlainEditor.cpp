@@ -8,8 +8,11 @@
 #include <QMouseEvent>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "app/ByteEncoding.h"
+#include "document/DocumentFile.h"
 #include "document/PlainAccessible.h"
 
 namespace mirel {
@@ -35,6 +38,44 @@ constexpr long EditNotices = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScinti
 // Larger changes are not spelled out to assistive tools.
 constexpr qint64 MaxToldChange = 64 * 1024;
 
+// The mark a conversion to UTF-8 leaves in the undo history: undone, the document goes back
+// to the single-byte code page; redone, to UTF-8.
+constexpr int ConversionToken = 1;
+
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The first character of the text that Windows-1252 cannot hold, a surrogate pair whole.
+QString FirstForeignCharacter(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (Windows1252Byte(text[i].unicode()) >= 0)
+            continue;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            return text.mid(i, 2);
+        return text.mid(i, 1);
+    }
+    return QString();
+}
+
+// Commands change the text of a read-only document too.
+class Writable {
+public:
+    explicit Writable(PlainEditor* editor)
+        : m_editor(editor), m_readOnly(editor->sci(QsciScintillaBase::SCI_GETREADONLY) != 0) {
+        if (m_readOnly)
+            m_editor->sci(QsciScintillaBase::SCI_SETREADONLY, 0);
+    }
+    ~Writable() {
+        if (m_readOnly)
+            m_editor->sci(QsciScintillaBase::SCI_SETREADONLY, 1);
+    }
+    Writable(const Writable&) = delete;
+    Writable& operator=(const Writable&) = delete;
+
+private:
+    PlainEditor* m_editor;
+    bool m_readOnly;
+};
+
 }  // namespace
 
 PlainEditor::PlainEditor(QWidget* parent) : QsciScintilla(parent) {
@@ -52,11 +93,14 @@ PlainEditor::PlainEditor(QWidget* parent) : QsciScintilla(parent) {
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
 
-    sci(SCI_SETMODEVENTMASK, EditNotices);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int length) {
-        if (type & EditNotices)
-            changeComing(position, type, length);
-    });
+    sci(SCI_SETMODEVENTMASK, EditNotices | SC_MOD_CONTAINER);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int token, int) {
+                if (type & EditNotices)
+                    changeComing(position, type, length);
+                else if ((type & SC_MOD_CONTAINER) && token == ConversionToken)
+                    codePageUndone((type & SC_PERFORMED_UNDO) != 0);
+            });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { noteSelection(); });
 
     clearDocument();
@@ -67,6 +111,7 @@ long PlainEditor::sci(unsigned int message, qint64 wParam, qint64 lParam) const 
 }
 
 void PlainEditor::command(unsigned int message) {
+    keepOffMark();
     sci(message);
     flushEdited();
     noteSelection();
@@ -76,6 +121,11 @@ bool PlainEditor::isUtf8() const { return sci(SCI_GETCODEPAGE) == SC_CP_UTF8; }
 
 void PlainEditor::setCodePage(bool utf8) {
     sci(SCI_SETCODEPAGE, utf8 ? SC_CP_UTF8 : 0);
+    // The index of code units is built for one code page.
+    if (m_characterIndex) {
+        sci(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+        m_characterIndex = false;
+    }
     if (utf8)
         return;
     // The drawing layer turns single-byte text into characters as Latin-1, where bytes
@@ -90,7 +140,9 @@ void PlainEditor::setCodePage(bool utf8) {
 void PlainEditor::beginLoad(qint64 expectedSize) {
     // An edit made before the load is reported before it, never after.
     flushEdited();
-    ++m_quiet;
+    if (!m_loading)
+        ++m_quiet;
+    m_loading = true;
     m_characterIndex = false;
     // A fresh document for each file: its memory fits the file (the old one is freed even
     // when it was far larger), and it keeps no styling bytes, which plain text never uses.
@@ -132,13 +184,24 @@ void PlainEditor::endLoad(bool utf8) {
         eolMode = crlf ? SC_EOL_CRLF : SC_EOL_CR;
     }
     sci(SCI_SETEOLMODE, eolMode);
-    sci(SCI_SETMODEVENTMASK, EditNotices);
+    sci(SCI_SETMODEVENTMASK, EditNotices | SC_MOD_CONTAINER);
     sci(SCI_SETUNDOCOLLECTION, 1);
     sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSAVEPOINT);
+    sci(SCI_SETREADONLY, m_readOnly);  // a property of each document
+    m_fileHadMark = markLength() > 0;
     sci(SCI_GOTOPOS, 0);
     m_lastAnchor = m_lastCaret = 0;
+    m_loading = false;
     --m_quiet;
+}
+
+void PlainEditor::cancelLoad() {
+    if (m_loading) {
+        m_loading = false;
+        --m_quiet;
+    }
+    clearDocument();
 }
 
 void PlainEditor::clearDocument() {
@@ -171,26 +234,62 @@ QString PlainEditor::decode(const char* data, qint64 size) const {
     return DecodeWindows1252(data, static_cast<std::size_t>(size));
 }
 
-QByteArray PlainEditor::encodeForInsert(const QString& text) {
+void PlainEditor::setConversionQuestion(std::function<bool(const QString& character)> question) {
+    m_askConversion = std::move(question);
+}
+
+std::optional<QByteArray> PlainEditor::encodeForInsert(const QString& text) {
     if (!isUtf8()) {
         QByteArray bytes;
         if (EncodeWindows1252(text, &bytes))
             return bytes;
-        convertToUtf8();
+        if (makeRoomFor(text) == Fit::Refused)
+            return std::nullopt;
     }
     return text.toUtf8();
 }
 
+PlainEditor::Fit PlainEditor::makeRoomFor(const QString& text) {
+    if (isUtf8())
+        return Fit::Fits;
+    const QString character = FirstForeignCharacter(text);
+    if (character.isEmpty())
+        return Fit::Fits;
+    // NUL bytes mark a binary file: its bytes are kept as they are, whatever the question.
+    if (holdsNul() || !m_askConversion || !m_askConversion(character) || isUtf8()) {
+        emit editRefused();
+        return Fit::Refused;
+    }
+    try {
+        convertToUtf8();
+    } catch (const std::bad_alloc&) {
+        emit editRefused();
+        return Fit::Refused;
+    }
+    return isUtf8() ? Fit::Converted : Fit::Refused;
+}
+
+bool PlainEditor::holdsNul() const {
+    return std::memchr(bytes(), 0, static_cast<size_t>(byteLength())) != nullptr;
+}
+
 void PlainEditor::replaceRange(qint64 start, qint64 length, const QByteArray& bytes) {
+    Writable writable(this);
     sci(SCI_BEGINUNDOACTION);
     sci(SCI_SETTARGETRANGE, start, start + length);
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     sci(SCI_ENDUNDOACTION);
 }
 
+void PlainEditor::appendBytes(const QByteArray& bytes) {
+    Writable writable(this);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+}
+
 // The single-byte bytes become their UTF-8 form and the code page UTF-8, keeping the
-// selection and the scroll position on the same characters. Undo cannot reach back across
-// this: the earlier steps were recorded against the single-byte bytes.
+// selection and the scroll position on the same characters. It is an edit like any other:
+// undo brings back the single-byte bytes and code page, and the edits before it stay
+// undoable. The step stays open for the edit that needed the conversion.
 void PlainEditor::convertToUtf8() {
     if (isUtf8())
         return;
@@ -214,22 +313,59 @@ void PlainEditor::convertToUtf8() {
             newCaret += grow;
     }
     const QByteArray utf8 = Windows1252ToUtf8(data, static_cast<std::size_t>(length));
+    // The editor keeps both forms for undo; running out of memory half-way through the
+    // change would leave a broken document.
+    const qint64 available = AvailableMemory();
+    if (available >= 0 && available < length + 2 * utf8.size() + 64 * 1024 * 1024)
+        throw std::bad_alloc();
 
-    ++m_quiet;
-    sci(SCI_SETMODEVENTMASK, 0);
-    sci(SCI_SETUNDOCOLLECTION, 0);
-    sci(SCI_CLEARALL);
+    Writable writable(this);
+    if (!m_conversionOpen) {
+        sci(SCI_BEGINUNDOACTION);
+        m_conversionOpen = true;
+    }
+    sci(SCI_ADDUNDOACTION, ConversionToken, 0);
+    sci(SCI_SETTARGETRANGE, 0, length);
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(utf8.size()), utf8.constData());
     setCodePage(true);
-    appendLoaded(utf8.constData(), utf8.size());
-    sci(SCI_SETMODEVENTMASK, EditNotices);
-    sci(SCI_SETUNDOCOLLECTION, 1);
-    sci(SCI_EMPTYUNDOBUFFER);
     sci(SCI_SETSEL, newAnchor, newCaret);
     sci(SCI_SETFIRSTVISIBLELINE, firstLine);
     sci(SCI_SETXOFFSET, xOffset);
-    --m_quiet;
-    m_editPending = true;
-    flushEdited();
+}
+
+// Undo reaches the mark the conversion left once the bytes are single-byte again; redo
+// reaches it before they become UTF-8.
+void PlainEditor::codePageUndone(bool undone) { setCodePage(!undone); }
+
+void PlainEditor::closeConversionStep() {
+    if (!m_conversionOpen)
+        return;
+    m_conversionOpen = false;
+    sci(SCI_ENDUNDOACTION);
+}
+
+qint64 PlainEditor::markLength() const {
+    if (!isUtf8() || byteLength() < 3)
+        return 0;
+    return byteRange(0, 3) == QByteArrayView(ByteOrderMark) ? 3 : 0;
+}
+
+void PlainEditor::keepOffMark() {
+    const qint64 mark = markLength();
+    if (mark == 0)
+        return;
+    const qint64 anchor = sci(SCI_GETANCHOR);
+    const qint64 caret = sci(SCI_GETCURRENTPOS);
+    if (anchor < mark || caret < mark)
+        sci(SCI_SETSEL, std::max(anchor, mark), std::max(caret, mark));
+}
+
+// Backspace right after the mark would take the mark, which is no text.
+bool PlainEditor::backspaceIntoMark(const QKeyEvent* event) const {
+    if (event->key() != Qt::Key_Backspace || isReadOnly())
+        return false;
+    const qint64 mark = markLength();
+    return mark > 0 && sci(SCI_GETANCHOR) == mark && sci(SCI_GETCURRENTPOS) == mark;
 }
 
 void PlainEditor::changeComing(qint64 position, int type, qint64 length) {
@@ -272,6 +408,7 @@ void PlainEditor::markEdited() {
 }
 
 void PlainEditor::flushEdited() {
+    closeConversionStep();
     finishChange();
     if (!m_editPending)
         return;
@@ -284,20 +421,30 @@ void PlainEditor::insertTyped(const QByteArray& bytes) {
 }
 
 void PlainEditor::keyPressEvent(QKeyEvent* event) {
+    keepOffMark();
     const QString text = event->text();
-    if (!isUtf8() && !isReadOnly() && !text.isEmpty() && text[0].isPrint() && !SameInLatin1(text)) {
-        QByteArray bytes;
-        if (EncodeWindows1252(text, &bytes)) {
+    if (backspaceIntoMark(event)) {
+        event->accept();
+    } else if (!isUtf8() && !isReadOnly() && !text.isEmpty() && text[0].isPrint() && !SameInLatin1(text)) {
+        switch (makeRoomFor(text)) {
+        case Fit::Fits: {
+            QByteArray bytes;
+            EncodeWindows1252(text, &bytes);
             insertTyped(bytes);
             event->accept();
-            flushEdited();
-            noteSelection();
-            emit keyPressed(event->key(), event->modifiers());
-            return;
+            break;
         }
-        convertToUtf8();
+        case Fit::Converted:
+            QsciScintilla::keyPressEvent(event);
+            break;
+        case Fit::Refused:
+            event->accept();
+            break;
+        }
+    } else {
+        QsciScintilla::keyPressEvent(event);
     }
-    QsciScintilla::keyPressEvent(event);
+    keepOffMark();
     flushEdited();
     noteSelection();
     emit keyPressed(event->key(), event->modifiers());
@@ -306,19 +453,26 @@ void PlainEditor::keyPressEvent(QKeyEvent* event) {
 void PlainEditor::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
     const QString preedit = event->preeditString();
+    if (!m_preeditShown)
+        keepOffMark();
     if (!isUtf8() && !isReadOnly() && !(SameInLatin1(commit) && SameInLatin1(preedit))) {
-        QByteArray bytes;
-        // A finished character that the code page holds goes in as its byte, unless a
-        // composition is still shown in the text (the base editor owns that one).
-        if (preedit.isEmpty() && !m_preeditShown && event->replacementLength() == 0 &&
-            EncodeWindows1252(commit, &bytes)) {
-            insertTyped(bytes);
+        // The base editor writes the text as Latin-1: what the code page holds beyond that
+        // goes in as its own bytes once the composition is done.
+        const Fit fit = makeRoomFor(commit + preedit);
+        if (fit == Fit::Refused || (fit == Fit::Fits && preedit.isEmpty())) {
+            if (m_preeditShown) {
+                QInputMethodEvent none;  // takes the composition shown so far away
+                QsciScintilla::inputMethodEvent(&none);
+                m_preeditShown = false;
+            }
+            QByteArray bytes;
+            if (fit == Fit::Fits && EncodeWindows1252(commit, &bytes) && !bytes.isEmpty())
+                insertTyped(bytes);
             event->accept();
             flushEdited();
             noteSelection();
             return;
         }
-        convertToUtf8();
     }
     m_preeditShown = !preedit.isEmpty();
     QsciScintilla::inputMethodEvent(event);
@@ -341,6 +495,7 @@ void PlainEditor::mouseMoveEvent(QMouseEvent* event) {
 
 void PlainEditor::mouseReleaseEvent(QMouseEvent* event) {
     QsciScintilla::mouseReleaseEvent(event);
+    keepOffMark();
     noteSelection();
 }
 
@@ -354,16 +509,25 @@ void PlainEditor::focusOutEvent(QFocusEvent* event) {
     emit focusChanged(false);
 }
 
+// Asked by every paste before anything changes, so the place to refuse one or to make the
+// document ready for it. Pasting is the one way in that passes through const hooks of the
+// base editor.
+bool PlainEditor::canInsertFromMimeData(const QMimeData* source) const {
+    if (isReadOnly() || !QsciScintilla::canInsertFromMimeData(source))
+        return false;
+    auto* self = const_cast<PlainEditor*>(this);
+    self->keepOffMark();
+    return self->makeRoomFor(source->text()) != Fit::Refused;
+}
+
 QByteArray PlainEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
     QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
     if (isUtf8())
         return bytes;
-    const QString text = source->text();
-    if (EncodeWindows1252(text, &bytes))
-        return bytes;
-    // Pasting is the one way in that passes through a const hook of the base editor.
-    const_cast<PlainEditor*>(this)->convertToUtf8();
-    return text.toUtf8();
+    // canInsertFromMimeData made sure the code page holds every character.
+    if (!EncodeWindows1252(source->text(), &bytes))
+        bytes.clear();
+    return bytes;
 }
 
 QMimeData* PlainEditor::toMimeData(const QByteArray& text, bool rectangular) const {
@@ -392,6 +556,11 @@ void PlainEditor::noteSelection() {
         }
     }
     emit selectionMoved();
+}
+
+void PlainEditor::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    QsciScintilla::setReadOnly(readOnly);
 }
 
 void PlainEditor::ensureCharacterIndex() const {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace mirel {
@@ -11,7 +12,9 @@ namespace mirel {
 // The plain-text backend of the text area: a QScintilla editor that holds the exact bytes
 // of the file. The document is UTF-8 (SC_CP_UTF8) or single-byte (code page 0, shown and
 // decoded as Windows-1252). Whatever brings in a character the single-byte document cannot
-// hold (typing, the input method, paste, a command) first converts the document to UTF-8.
+// hold (typing, the input method, paste, a command) first asks whether the whole document is
+// to become UTF-8; the conversion and the edit are one step of undo, which brings back the
+// single-byte bytes. A UTF-8 byte-order mark at the start is no text: edits go after it.
 class PlainEditor : public QsciScintilla {
     Q_OBJECT
 public:
@@ -31,6 +34,8 @@ public:
     // The bytes are not UTF-8 after all: best said before most of them are in.
     void setSingleByte();
     void endLoad(bool utf8);
+    // A load that failed half-way (the memory ran out): back to an empty document.
+    void cancelLoad();
     // Empty, UTF-8, LF for typed line ends.
     void clearDocument();
 
@@ -43,12 +48,28 @@ public:
     qint64 offsetFromPosition(qint64 position) const;
     qint64 positionFromOffset(qint64 offset) const;
 
+    // Asked with the first character a single-byte document cannot hold, before the document
+    // becomes UTF-8 for it; without a question such edits are refused.
+    void setConversionQuestion(std::function<bool(const QString& character)> question);
     // The bytes of `text` in the document's encoding, converting the document to UTF-8
-    // first when a character does not fit the single-byte code page.
-    QByteArray encodeForInsert(const QString& text);
-    // Replaces [start, start + length) as one undoable edit; bytes may hold NULs.
+    // first when a character does not fit the single-byte code page and the conversion is
+    // agreed to; nothing when it is not (the edit is dropped then). The conversion opens an
+    // undo step that the edit joins, closed by flushEdited.
+    std::optional<QByteArray> encodeForInsert(const QString& text);
+    // Replaces [start, start + length) as one undoable edit; bytes may hold NULs. Commands
+    // edit a read-only document too.
     void replaceRange(qint64 start, qint64 length, const QByteArray& bytes);
-    void convertToUtf8();
+    void appendBytes(const QByteArray& bytes);
+
+    // Typing, pasting and cutting are refused; commands still change the text.
+    void setReadOnly(bool readOnly) override;
+
+    // Length of the UTF-8 byte-order mark the document starts with: 3 or 0.
+    qint64 markLength() const;
+    // True when the loaded file started with a byte-order mark.
+    bool fileHadMark() const { return m_fileHadMark; }
+    // Moves the caret and the selection's anchor past the byte-order mark.
+    void keepOffMark();
     // Emits `selectionMoved` when the selection differs from the last one reported. The
     // editor's own notice of it comes with painting only, so a hidden editor needs this.
     void noteSelection();
@@ -58,6 +79,8 @@ public:
 
 signals:
     void edited();
+    // An edit was dropped: the single-byte document was not to become UTF-8 for it.
+    void editRefused();
     void selectionMoved();
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void mousePressed(Qt::MouseButton button);
@@ -71,11 +94,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
+    enum class Fit { Fits, Converted, Refused };
+    // Makes the document able to take `text`: as it is, converted to UTF-8, or not at all.
+    Fit makeRoomFor(const QString& text);
+    void convertToUtf8();
     void setCodePage(bool utf8);
+    void codePageUndone(bool undone);
+    void closeConversionStep();
+    bool holdsNul() const;
+    bool backspaceIntoMark(const QKeyEvent* event) const;
     void insertTyped(const QByteArray& bytes);
     void changeComing(qint64 position, int type, qint64 length);
     void markEdited();
@@ -91,6 +123,11 @@ private:
     };
 
     int m_quiet = 0;
+    bool m_loading = false;
+    bool m_readOnly = false;
+    bool m_fileHadMark = false;
+    bool m_conversionOpen = false;
+    std::function<bool(const QString&)> m_askConversion;
     bool m_editPending = false;
     std::optional<Change> m_change;
     mutable bool m_characterIndex = false;

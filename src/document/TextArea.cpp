@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "app/ByteEncoding.h"
 #include "document/DocumentFile.h"
@@ -61,6 +62,8 @@ public:
     bool loadRich(const QByteArray& bytes);
     void loadPlainBytes(const QByteArray& bytes);
     void applyStyle();
+    void applyReadOnly();
+    bool loadBlocks(const QString& fileName, FileBlockReader& reader, int* errorNumber, QString* errorText);
     void richSelectionMoved();
     qint64 snapToCharacter(qint64 position, bool forward) const;
     qint64 bomLength() const;
@@ -83,6 +86,7 @@ public:
     bool italic = false;
     QColor back;
     bool wrap = false;
+    bool readOnly = false;
 };
 
 RichEditor* TextArea::Private::richEditor() {
@@ -100,6 +104,7 @@ RichEditor* TextArea::Private::richEditor() {
     connect(rich, &RichEditor::mousePressed, q, &TextArea::mousePressed);
     connect(rich, &RichEditor::focusChanged, q, &TextArea::focusChanged);
     rich->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    applyReadOnly();
     applyStyle();
     return rich;
 }
@@ -193,6 +198,16 @@ void TextArea::Private::applyStyle() {
     rich->setPalette(palette);
 }
 
+void TextArea::Private::applyReadOnly() {
+    plain->setReadOnly(readOnly);
+    if (!rich)
+        return;
+    rich->setReadOnly(readOnly);
+    // A reader still moves the caret and selects with the keys.
+    if (readOnly)
+        rich->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 // A UTF-8 position inside a character moves to its start, or past its end.
 qint64 TextArea::Private::snapToCharacter(qint64 position, bool forward) const {
     if (!plain->isUtf8())
@@ -228,6 +243,7 @@ TextArea::TextArea(QWidget* parent) : QWidget(parent), d(new Private(this)) {
     setAcceptDrops(true);
 
     connect(d->plain, &PlainEditor::edited, this, &TextArea::textChanged);
+    connect(d->plain, &PlainEditor::editRefused, this, &TextArea::editRefused);
     connect(d->plain, &PlainEditor::selectionMoved, this, &TextArea::selectionChanged);
     connect(d->plain, &PlainEditor::keyPressed, this, &TextArea::keyPressed);
     connect(d->plain, &PlainEditor::mousePressed, this, &TextArea::mousePressed);
@@ -263,43 +279,76 @@ bool TextArea::loadFile(const QString& fileName, int* errorNumber, QString* erro
         clear();
         return d->fail(reader.errorNumber(), reader.errorText(), errorNumber, errorText);
     }
+    // Refused before a byte is read: a file the editor's positions cannot reach would be
+    // edited in the wrong places, and one the memory cannot hold would end the program.
+    if (const auto refusal = RefuseToLoad(reader.size(), IsRtfFileName(fileName), AvailableMemory())) {
+        clear();
+        return d->fail(refusal->errorNumber, refusal->errorText, errorNumber, errorText);
+    }
+    try {
+        return d->loadBlocks(fileName, reader, errorNumber, errorText);
+    } catch (const std::bad_alloc&) {
+        // Whatever was read is dropped; the area is empty and usable.
+        d->plain->cancelLoad();
+        d->richQuiet = 0;
+        if (d->rich) {
+            d->rich->document()->clear();
+            d->rich->document()->setUndoRedoEnabled(true);
+        }
+        clear();
+        return d->fail(ENOMEM, QStringLiteral("There is not enough memory to open the file"), errorNumber, errorText);
+    }
+}
 
+bool TextArea::Private::loadBlocks(const QString& fileName, FileBlockReader& reader, int* errorNumber,
+                                   QString* errorText) {
+    TextArea* area = q;
     if (IsRtfFileName(fileName)) {
         QByteArray bytes;
         if (!ReadWhole(reader, &bytes)) {
-            clear();
-            return d->fail(reader.errorNumber(), reader.errorText(), errorNumber, errorText);
+            area->clear();
+            return fail(reader.errorNumber(), reader.errorText(), errorNumber, errorText);
         }
-        if (d->loadRich(bytes))
+        if (bytes.size() >= MaxDocumentSize) {  // grew while it was read
+            area->clear();
+            const auto refusal = RefuseToLoad(bytes.size(), false, -1);
+            return fail(refusal->errorNumber, refusal->errorText, errorNumber, errorText);
+        }
+        if (loadRich(bytes))
             return true;
         // Not RTF at all: shown as the bytes it holds, and saved back the same way.
-        d->loadPlainBytes(bytes);
-        d->plainRtfName = fileName;
+        loadPlainBytes(bytes);
+        plainRtfName = fileName;
         return true;
     }
 
     // The bytes go to the editor block by block, checked for UTF-8 on the way, so the
     // file is never held twice.
-    d->showPlain();
+    showPlain();
     QByteArray block(std::clamp<qint64>(reader.size() + 1, 4096, MaxReadBlock), Qt::Uninitialized);
     Utf8Validator utf8;
-    d->plain->beginLoad(reader.size());
+    plain->beginLoad(reader.size());
+    qint64 total = 0;
     for (;;) {
         const qint64 got = reader.read(block.data(), block.size());
-        if (got < 0) {
-            d->plain->endLoad(true);
-            clear();
-            return d->fail(reader.errorNumber(), reader.errorText(), errorNumber, errorText);
+        total += std::max<qint64>(got, 0);
+        if (got < 0 || total >= MaxDocumentSize) {
+            plain->endLoad(true);
+            area->clear();
+            if (got < 0)
+                return fail(reader.errorNumber(), reader.errorText(), errorNumber, errorText);
+            const auto refusal = RefuseToLoad(total, false, -1);  // grew while it was read
+            return fail(refusal->errorNumber, refusal->errorText, errorNumber, errorText);
         }
         if (got == 0)
             break;
         // The code page changes before the first block that is not UTF-8 goes in: changing
         // it costs the editor a pass over the text it already holds.
         if (!utf8.feed(block.constData(), static_cast<std::size_t>(got)))
-            d->plain->setSingleByte();
-        d->plain->appendLoaded(block.constData(), got);
+            plain->setSingleByte();
+        plain->appendLoaded(block.constData(), got);
     }
-    d->plain->endLoad(utf8.finish());
+    plain->endLoad(utf8.finish());
     return true;
 }
 
@@ -319,7 +368,17 @@ bool TextArea::saveFile(const QString& fileName, int* errorNumber, QString* erro
         const QByteArray bytes = WriteRtf(document);
         return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
     }
-    return WriteFileAtomically(fileName, d->plain->bytes(), d->plain->byteLength(), errorNumber, errorText);
+    const QByteArrayView bytes(d->plain->bytes(), d->plain->byteLength());
+    static constexpr QByteArrayView Mark("\xEF\xBB\xBF");
+    if (!d->plain->fileHadMark() || bytes.startsWith(Mark))
+        return WriteFileAtomically(fileName, {bytes}, errorNumber, errorText);
+    // The byte-order mark is no text: whatever went before it, or took it away, it stays
+    // in front of the file.
+    const qsizetype at = bytes.indexOf(Mark);
+    if (at < 0)
+        return WriteFileAtomically(fileName, {Mark, bytes}, errorNumber, errorText);
+    return WriteFileAtomically(fileName, {Mark, bytes.first(at), bytes.sliced(at + Mark.size())}, errorNumber,
+                               errorText);
 }
 
 bool TextArea::isRich() const { return d->richShown; }
@@ -327,6 +386,17 @@ bool TextArea::isRich() const { return d->richShown; }
 TextArea::Encoding TextArea::encoding() const {
     return d->plain->isUtf8() ? Encoding::Utf8 : Encoding::SingleByte;
 }
+
+void TextArea::setConversionQuestion(std::function<bool(const QString& character)> question) {
+    d->plain->setConversionQuestion(std::move(question));
+}
+
+void TextArea::setReadOnly(bool readOnly) {
+    d->readOnly = readOnly;
+    d->applyReadOnly();
+}
+
+bool TextArea::isReadOnly() const { return d->readOnly; }
 
 QString TextArea::text() const {
     if (d->richShown)
@@ -343,10 +413,12 @@ void TextArea::setText(const QString& text) {
         d->rich->moveCursor(QTextCursor::Start);
         return;
     }
-    const QByteArray bytes = d->plain->encodeForInsert(text);
+    const auto bytes = d->plain->encodeForInsert(text);
+    if (!bytes)
+        return;
     // The file's byte-order mark stays: text() leaves it out, so new text comes without.
     const qint64 keep = text.startsWith(QChar(0xFEFF)) ? 0 : d->bomLength();
-    d->plain->replaceRange(keep, d->plain->byteLength() - keep, bytes);
+    d->plain->replaceRange(keep, d->plain->byteLength() - keep, *bytes);
     d->plain->sci(QsciScintillaBase::SCI_GOTOPOS, 0);
     d->plain->flushEdited();
     d->plain->noteSelection();
@@ -359,9 +431,9 @@ void TextArea::appendText(const QString& text) {
         cursor.insertText(text);
         return;
     }
-    const QByteArray bytes = d->plain->encodeForInsert(text);
-    d->plain->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()),
-                            bytes.constData());
+    const auto bytes = d->plain->encodeForInsert(text);
+    if (bytes)
+        d->plain->appendBytes(*bytes);
     d->plain->flushEdited();
 }
 
@@ -417,11 +489,14 @@ void TextArea::replaceSelection(const QString& text) {
         d->rich->setTextCursor(cursor);
         return;
     }
+    d->plain->keepOffMark();
     // Encoding first: a conversion to UTF-8 moves the selection's byte offsets.
-    const QByteArray bytes = d->plain->encodeForInsert(text);
+    const auto bytes = d->plain->encodeForInsert(text);
+    if (!bytes)
+        return;
     const qint64 start = selStart();
-    d->plain->replaceRange(start, selLength(), bytes);
-    d->plain->sci(QsciScintillaBase::SCI_GOTOPOS, start + bytes.size());
+    d->plain->replaceRange(start, selLength(), *bytes);
+    d->plain->sci(QsciScintillaBase::SCI_GOTOPOS, start + bytes->size());
     d->plain->flushEdited();
     d->plain->noteSelection();
 }
@@ -536,6 +611,8 @@ void TextArea::setWordWrap(bool wrap) {
 bool TextArea::wordWrap() const { return d->wrap; }
 
 void TextArea::undo() {
+    if (d->readOnly)
+        return;
     if (d->richShown)
         d->rich->undo();
     else
@@ -543,6 +620,8 @@ void TextArea::undo() {
 }
 
 void TextArea::cut() {
+    if (d->readOnly)
+        return;
     if (d->richShown)
         d->rich->cut();
     else
@@ -557,6 +636,8 @@ void TextArea::copy() {
 }
 
 void TextArea::paste() {
+    if (d->readOnly)
+        return;
     if (d->richShown)
         d->rich->paste();
     else
@@ -569,13 +650,14 @@ QWidget* TextArea::editor() const {
     return d->plain;
 }
 
+// Files may be dropped on a read-only area to be shown; text may not.
 void TextArea::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
+    if (event->mimeData()->hasUrls() || (event->mimeData()->hasText() && !d->readOnly))
         event->acceptProposedAction();
 }
 
 void TextArea::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
+    if (event->mimeData()->hasUrls() || (event->mimeData()->hasText() && !d->readOnly))
         event->acceptProposedAction();
 }
 
@@ -591,7 +673,7 @@ void TextArea::dropEvent(QDropEvent* event) {
     event->accept();
     if (!files.isEmpty())
         emit filesDropped(files);
-    else if (mime->hasText())
+    else if (mime->hasText() && !d->readOnly)
         emit textDropped(mime->text());
 }
 

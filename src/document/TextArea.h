@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QStackedLayout;
 
@@ -25,17 +26,32 @@ public:
 
     // Loads the file, rich when the name ends in "RTF" (plain when it holds no RTF), plain
     // otherwise. On failure the area is empty and `errorNumber` / `errorText` say why (errno
-    // of the failing call, readable text).
+    // of the failing call, readable text). A file of 2 GiB or more (EFBIG) or one the memory
+    // cannot hold (ENOMEM) is refused before it is read; running out of memory while
+    // loading is a failure like any other.
     bool loadFile(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
-    // Writes the area to the file atomically, as RTF when the name ends in "RTF", else the
-    // plain buffer's bytes exactly (rich text: its plain text in UTF-8). A file of an RTF
-    // name that held no RTF was shown as its bytes and is written back as bytes. Keeps the
-    // file's permissions; a symbolic link keeps pointing at the file it names. On failure
-    // the old file is untouched and the number is the QFileDevice::FileError.
+    // Writes the area to the file, as RTF when the name ends in "RTF", else the plain
+    // buffer's bytes exactly (rich text: its plain text in UTF-8), a byte-order mark the
+    // file had in front. A file of an RTF name that held no RTF was shown as its bytes and
+    // is written back as bytes. Keeps the file's owner, mode and attributes, and every name
+    // it has; a symbolic link keeps pointing at the file it names (WriteFileAtomically). On
+    // failure the old file is untouched (unless the text says otherwise), the number is the
+    // errno of the failing call and the text the system's reason.
     bool saveFile(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
 
     bool isRich() const;
     Encoding encoding() const;  // of the plain document
+
+    // Asked with the character when an edit brings one the single-byte document cannot
+    // hold: true converts the whole document to UTF-8 (one step of undo with the edit).
+    // Without a question, and in a file holding NUL bytes, such edits are refused.
+    void setConversionQuestion(std::function<bool(const QString& character)> question);
+
+    // Read-only: typing, pasting, cutting, undo and text drops are refused in either
+    // backend; loading and the commands that set text (setText, appendText,
+    // replaceSelection) still work. Kept across loads.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
 
     // The whole text, decoded from the document's encoding. A UTF-8 byte-order mark is not
     // part of it, and setText keeps the one the file has.
@@ -92,6 +108,8 @@ signals:
     void mousePressed(Qt::MouseButton button);  // before the editor handles it
     void focusChanged(bool hasFocus);
     void textDropped(const QString& text);       // the area does not insert dropped text itself
+    // An edit was dropped: the file was not to become UTF-8 for it.
+    void editRefused();
     void filesDropped(const QStringList& files);  // full local paths, in dropped order
 
 protected:

@@ -16,7 +16,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <sys/resource.h>
 
 #include "document/TextArea.h"
 #include "support/TestSupport.h"
@@ -36,6 +39,11 @@ void Type(TextArea& area, const QString& text, int key = Qt::Key_unknown) {
     QApplication::sendEvent(area.editor(), &release);
 }
 
+void Press(TextArea& area, int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(area.editor(), &press);
+}
+
 void Settle() {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
@@ -46,6 +54,45 @@ template <typename Signal>
 struct Counter {
     Counter(TextArea& area, Signal signal) { QObject::connect(&area, signal, &area, [this] { ++count; }); }
     int count = 0;
+};
+
+// Answers the question before a conversion to UTF-8 and remembers what it was asked.
+struct ConversionAnswer {
+    ConversionAnswer(TextArea& area, bool convert) : convert(convert) {
+        area.setConversionQuestion([this](const QString& character) {
+            asked << character;
+            return this->convert;
+        });
+    }
+    bool convert;
+    QStringList asked;
+};
+
+// Ways a character comes into the text at the selection.
+struct Way {
+    const char* name;
+    std::function<void(TextArea&, const QString&)> insert;
+};
+
+const Way InsertWays[] = {
+    {"typed", [](TextArea& area, const QString& text) { Type(area, text); }},
+    {"input method",
+     [](TextArea& area, const QString& text) {
+         QInputMethodEvent event;
+         event.setCommitString(text);
+         QApplication::sendEvent(area.editor(), &event);
+     }},
+    {"pasted",
+     [](TextArea& area, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         area.paste();
+     }},
+    {"pasted with a key",
+     [](TextArea& area, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         Press(area, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"replaceSelection", [](TextArea& area, const QString& text) { area.replaceSelection(text); }},
 };
 
 class TextAreaTest : public ::testing::Test {
@@ -198,45 +245,102 @@ TEST_F(TextAreaTest, UndoTakesTheEditBackToTheLoadedBytes) {
 
 // ---- A character the single-byte document cannot hold --------------------------------
 
-// "Café crème\r\n..." with é at byte 3: a non-Latin character typed at byte 5.
-TEST_F(TextAreaTest, ForeignCharacterTurnsASingleByteDocumentIntoUtf8) {
+// "Café crème\r\n..." with é at byte 3: a non-Latin character typed at byte 5, after an
+// edit made while the document was single-byte.
+TEST_F(TextAreaTest, ForeignCharacterTurnsASingleByteDocumentIntoUtf8WhenAgreed) {
     const QString file = copyOf(QStringLiteral("latin1-crlf.txt"));
     const QByteArray original = ReadBytes(file);
-    struct Way {
-        const char* name;
-        std::function<void(TextArea&)> insert;
-    } ways[] = {
-        {"typed", [](TextArea& area) { Type(area, QStringLiteral("\u0416")); }},
-        {"input method",
-         [](TextArea& area) {
-             QInputMethodEvent event;
-             event.setCommitString(QStringLiteral("\u0416"));
-             QApplication::sendEvent(area.editor(), &event);
-         }},
-        {"pasted",
-         [](TextArea& area) {
-             QApplication::clipboard()->setText(QStringLiteral("\u0416"));
-             area.paste();
-         }},
-        {"replaceSelection", [](TextArea& area) { area.replaceSelection(QStringLiteral("\u0416")); }},
-    };
-    for (const Way& way : ways) {
+    const QString saved = path(QStringLiteral("saved.txt"));
+    ConversionAnswer answer(m_area, true);
+    for (const Way& way : InsertWays) {
+        answer.asked.clear();
         ASSERT_TRUE(m_area.loadFile(file));
         ASSERT_EQ(m_area.encoding(), TextArea::Encoding::SingleByte);
-        m_area.setSelection(5, 0);
-        way.insert(m_area);
+        m_area.setSelection(0, 0);
+        Type(m_area, QStringLiteral("q"), Qt::Key_Q);
+        m_area.setSelection(6, 0);
+        way.insert(m_area, QStringLiteral("\u0416"));
+        EXPECT_EQ(answer.asked, QStringList{QStringLiteral("\u0416")}) << way.name;
         EXPECT_EQ(m_area.encoding(), TextArea::Encoding::Utf8) << way.name;
         // The caret stays after the new character: é grew by one byte, Ж takes two.
-        EXPECT_EQ(m_area.selStart(), 5 + 1 + 2) << way.name;
-        const QString saved = path(QStringLiteral("saved.txt"));
+        EXPECT_EQ(m_area.selStart(), 6 + 1 + 2) << way.name;
         ASSERT_TRUE(m_area.saveFile(saved));
-        QString expected = QString::fromLatin1(original);
-        expected.insert(5, QChar(0x416));
-        EXPECT_EQ(ReadBytes(saved), expected.toUtf8()) << way.name;
+        QString expected = QStringLiteral("q") + QString::fromLatin1(original);
+        expected.insert(6, QChar(0x416));
+        const QByteArray converted = expected.toUtf8();
+        EXPECT_EQ(ReadBytes(saved), converted) << way.name;
+
+        // Undo takes the conversion back with the edit, then the edit before it.
+        m_area.undo();
+        EXPECT_EQ(m_area.encoding(), TextArea::Encoding::SingleByte) << way.name;
+        ASSERT_TRUE(m_area.saveFile(saved));
+        EXPECT_EQ(ReadBytes(saved), "q" + original) << way.name;
+        m_area.undo();
+        ASSERT_TRUE(m_area.saveFile(saved));
+        EXPECT_EQ(ReadBytes(saved), original) << way.name;
+        EXPECT_EQ(m_area.text(), QString::fromLatin1(original)) << way.name;
+        // And redo brings both back.
+        Press(m_area, Qt::Key_Y, Qt::ControlModifier);
+        Press(m_area, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(m_area.encoding(), TextArea::Encoding::Utf8) << way.name;
+        ASSERT_TRUE(m_area.saveFile(saved));
+        EXPECT_EQ(ReadBytes(saved), converted) << way.name;
+    }
+    // The question names the whole character, outside the Basic Multilingual Plane too.
+    ASSERT_TRUE(m_area.loadFile(file));
+    answer.asked.clear();
+    m_area.replaceSelection(QStringLiteral("\u20AC\U0001F600"));
+    EXPECT_EQ(answer.asked, QStringList{QStringLiteral("\U0001F600")});
+}
+
+TEST_F(TextAreaTest, RefusedConversionKeepsTheBytes) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::optional<bool> answer;  // no question when empty
+        bool asked;
+    } cases[] = {
+        {"no question", "latin1-crlf.txt", std::nullopt, false},
+        {"declined", "latin1-crlf.txt", false, true},
+        // A file with NUL bytes is binary: its bytes stay, unasked.
+        {"NUL bytes", "nul.bin", true, false},
+    };
+    const Way commands[] = {
+        {"setText", [](TextArea& area, const QString& text) { area.setText(text); }},
+        {"appendText", [](TextArea& area, const QString& text) { area.appendText(text); }},
+    };
+    QList<Way> ways(std::begin(InsertWays), std::end(InsertWays));
+    ways << commands[0] << commands[1];
+    Counter refusals(m_area, &TextArea::editRefused);
+    for (const Case& c : cases) {
+        std::optional<ConversionAnswer> answer;
+        if (c.answer)
+            answer.emplace(m_area, *c.answer);
+        else
+            m_area.setConversionQuestion({});
+        const QString file = copyOf(QString::fromLatin1(c.file));
+        const QByteArray original = ReadBytes(file);
+        for (const Way& way : ways) {
+            ASSERT_TRUE(m_area.loadFile(file));
+            refusals.count = 0;
+            // A selection that the dropped edit would have replaced.
+            m_area.setSelection(5, 2);
+            way.insert(m_area, QStringLiteral("\u0416"));
+            EXPECT_EQ(m_area.encoding(), TextArea::Encoding::SingleByte) << c.name << " " << way.name;
+            EXPECT_EQ(refusals.count, 1) << c.name << " " << way.name;
+            EXPECT_EQ(m_area.length(), original.size()) << c.name << " " << way.name;
+            ASSERT_TRUE(m_area.saveFile(file));
+            EXPECT_EQ(ReadBytes(file), original) << c.name << " " << way.name;
+            if (answer)
+                EXPECT_EQ(answer->asked.size(), c.asked ? 1 : 0) << c.name << " " << way.name;
+            if (answer)
+                answer->asked.clear();
+        }
     }
 }
 
 TEST_F(TextAreaTest, CommandTextThatFitsKeepsTheSingleByteDocument) {
+    ConversionAnswer answer(m_area, true);
     ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("cp1252.txt"))));
     m_area.setText(QStringLiteral("\u20AC \u201Cx\u201D caf\u00E9"));
     EXPECT_EQ(m_area.encoding(), TextArea::Encoding::SingleByte);
@@ -248,7 +352,9 @@ TEST_F(TextAreaTest, CommandTextThatFitsKeepsTheSingleByteDocument) {
     ASSERT_TRUE(m_area.saveFile(saved));
     EXPECT_EQ(ReadBytes(saved), QByteArray("\x8C \x93x\x94 caf\xE9\x85"));
 
+    EXPECT_TRUE(answer.asked.isEmpty());
     m_area.appendText(QStringLiteral(" \u4E2D"));
+    EXPECT_EQ(answer.asked, QStringList{QStringLiteral("\u4E2D")});
     EXPECT_EQ(m_area.encoding(), TextArea::Encoding::Utf8);
     EXPECT_EQ(m_area.text(), QStringLiteral("\u0152 \u201Cx\u201D caf\u00E9\u2026 \u4E2D"));
 }
@@ -259,6 +365,77 @@ TEST_F(TextAreaTest, NewTextKeepsTheByteOrderMark) {
     m_area.setText(m_area.text().toUpper());
     ASSERT_TRUE(m_area.saveFile(file));
     EXPECT_EQ(ReadBytes(file), QByteArray("\xEF\xBB\xBF") + QStringLiteral("BYTE ORDER MARK \u00C9\r\n").toUtf8());
+}
+
+// "\xEF\xBB\xBF" "Byte order mark é\r\n": the mark is no text, and stays in front.
+TEST_F(TextAreaTest, TheByteOrderMarkStaysInFront) {
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QByteArray text = QStringLiteral("Byte order mark \u00E9\r\n").toUtf8();
+    const struct {
+        const char* name;
+        std::function<void(TextArea&)> edit;
+        QByteArray result;
+    } cases[] = {
+        {"typed at the start",
+         [](TextArea& area) {
+             area.setSelection(0, 0);
+             Type(area, QStringLiteral("X"), Qt::Key_X);
+         },
+         "X" + text},
+        {"typed after Ctrl+Home",
+         [](TextArea& area) {
+             Press(area, Qt::Key_Home, Qt::ControlModifier);
+             Type(area, QStringLiteral("X"), Qt::Key_X);
+         },
+         "X" + text},
+        {"pasted at the start",
+         [](TextArea& area) {
+             area.setSelection(0, 0);
+             QApplication::clipboard()->setText(QStringLiteral("P"));
+             area.paste();
+         },
+         "P" + text},
+        {"replaced at the start",
+         [](TextArea& area) {
+             area.setSelection(0, 0);
+             area.replaceSelection(QStringLiteral("R"));
+         },
+         "R" + text},
+        {"everything selected and typed over",
+         [](TextArea& area) {
+             area.setSelection(0, area.length());
+             Type(area, QStringLiteral("n"), Qt::Key_N);
+         },
+         "n"},
+        {"Delete at the start", [](TextArea& area) {
+             area.setSelection(0, 0);
+             Type(area, QString(), Qt::Key_Delete);
+         },
+         text.mid(1)},
+        {"Backspace before the first character",
+         [](TextArea& area) {
+             area.setSelection(3, 0);
+             Type(area, QString(), Qt::Key_Backspace);
+         },
+         text},
+        // The line goes down, the mark with it; saved, it is in front again.
+        {"lines swapped",
+         [](TextArea& area) {
+             area.setSelection(area.length(), 0);
+             Press(area, Qt::Key_T, Qt::ControlModifier);
+         },
+         "\r\n" + text.chopped(2)},
+    };
+    const QString file = copyOf(QStringLiteral("utf8-bom.txt"));
+    const QByteArray original = ReadBytes(file);
+    ASSERT_EQ(original, mark + text);
+    for (const auto& c : cases) {
+        WriteBytes(file, original);
+        ASSERT_TRUE(m_area.loadFile(file));
+        c.edit(m_area);
+        ASSERT_TRUE(m_area.saveFile(file));
+        EXPECT_EQ(ReadBytes(file), mark + c.result) << c.name;
+    }
 }
 
 TEST_F(TextAreaTest, CopyFromASingleByteDocumentGivesWindows1252Characters) {
@@ -289,7 +466,8 @@ TEST_F(TextAreaTest, FailedSaveReportsAndLeavesTheOldFileWhole) {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("taken.txt")));
     number = 0;
     EXPECT_FALSE(m_area.saveFile(directory, &number, &reason));
-    EXPECT_NE(number, 0);
+    EXPECT_EQ(number, EISDIR);
+    EXPECT_EQ(reason, QStringLiteral("Is a directory"));
     EXPECT_TRUE(QFileInfo(directory).isDir());
 
     // Through a link whose directory has vanished: the link stays as it was.
@@ -346,6 +524,117 @@ TEST_F(TextAreaTest, UnreadableFilesFailCleanly) {
         EXPECT_FALSE(reason.isEmpty()) << c.file.toStdString();
         EXPECT_EQ(m_area.length(), 0) << c.file.toStdString();
     }
+}
+
+// Sparse files: as large as they say, without taking the disk.
+TEST_F(TextAreaTest, FilesTooLargeForTheTextAreaAreRefused) {
+    const struct {
+        const char* name;
+        qint64 size;
+    } cases[] = {
+        {"two.log", qint64(2) * 1024 * 1024 * 1024},
+        {"two.rtf", qint64(2) * 1024 * 1024 * 1024},
+        {"hundred.log", qint64(100) * 1000 * 1000 * 1000},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromLatin1(c.name));
+        QFile sparse(file);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(c.size));
+        sparse.close();
+        ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("lf.txt"))));
+        int number = 0;
+        QString reason;
+        EXPECT_FALSE(m_area.loadFile(file, &number, &reason)) << c.name;
+        EXPECT_EQ(number, EFBIG) << c.name;
+        EXPECT_EQ(reason, QStringLiteral("The file is too large for the text area (2 GiB or more)")) << c.name;
+        EXPECT_EQ(m_area.length(), 0) << c.name;
+        QFile::remove(file);
+    }
+}
+
+// The memory runs out while the file is read (the program's address space is limited in a
+// child process): the load fails like any other and the program goes on.
+TEST_F(TextAreaTest, RunningOutOfMemoryWhileLoadingFailsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QStringList files{path(QStringLiteral("big.log")), path(QStringLiteral("big.rtf"))};
+    for (const QString& file : files) {
+        QFile sparse(file);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(512 * 1024 * 1024));
+    }
+    auto loadWithLittleMemory = [&] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        rlim_t used = 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:"))
+                used = line.mid(7).trimmed().split(' ').value(0).toULongLong() * 1024;
+        }
+        const rlimit limit{used + 256 * 1024 * 1024, used + 256 * 1024 * 1024};
+        if (used == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(3);
+        int code = 0;
+        for (const QString& file : files) {
+            int number = 0;
+            QString reason;
+            if (m_area.loadFile(file, &number, &reason) || number != ENOMEM || reason.isEmpty() || m_area.length() != 0)
+                code = 1;
+        }
+        if (!m_area.loadFile(Fixture(QStringLiteral("lf.txt"))))
+            code = 2;
+        m_area.setSelection(0, 0);
+        Type(m_area, QStringLiteral("#"));
+        if (!m_area.text().startsWith(QStringLiteral("#First line")))
+            code = 2;
+        for (const QString& file : files)
+            QFile::remove(file);
+        std::_Exit(code);
+    };
+    EXPECT_EXIT(loadWithLittleMemory(), ::testing::ExitedWithCode(0), "");
+}
+
+// ---- Read-only -----------------------------------------------------------------------------
+
+TEST_F(TextAreaTest, AReadOnlyAreaRefusesEditsButNotCommands) {
+    QString dropped;
+    QObject::connect(&m_area, &TextArea::textDropped, &m_area, [&](const QString& text) { dropped = text; });
+    m_area.setReadOnly(true);
+    EXPECT_TRUE(m_area.isReadOnly());
+    for (const char* name : {"lf.txt", "formatted.rtf"}) {
+        // Kept across loads.
+        ASSERT_TRUE(m_area.loadFile(Fixture(QString::fromLatin1(name))));
+        const QString original = m_area.text();
+        m_area.setSelection(0, 5);
+        Type(m_area, QStringLiteral("x"), Qt::Key_X);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        m_area.paste();
+        Press(m_area, Qt::Key_V, Qt::ControlModifier);
+        m_area.cut();
+        Press(m_area, Qt::Key_X, Qt::ControlModifier);
+        Type(m_area, QString(), Qt::Key_Delete);
+        QMimeData text;
+        text.setText(QStringLiteral("dropped"));
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_area, &drop);
+        EXPECT_EQ(m_area.text(), original) << name;
+        EXPECT_TRUE(dropped.isEmpty()) << name;
+
+        m_area.setSelection(0, 5);
+        m_area.replaceSelection(QStringLiteral("Y"));
+        m_area.appendText(QStringLiteral("Z"));
+        EXPECT_TRUE(m_area.text().startsWith(QStringLiteral("Y"))) << name;
+        EXPECT_TRUE(m_area.text().trimmed().endsWith(QStringLiteral("Z"))) << name;
+        m_area.undo();
+        EXPECT_TRUE(m_area.text().trimmed().endsWith(QStringLiteral("Z"))) << name;
+        m_area.setText(QStringLiteral("set"));
+        EXPECT_EQ(m_area.text().trimmed(), QStringLiteral("set")) << name;
+    }
+    m_area.setReadOnly(false);
+    ASSERT_TRUE(m_area.loadFile(Fixture(QStringLiteral("lf.txt"))));
+    m_area.setSelection(0, 0);
+    Type(m_area, QStringLiteral("x"), Qt::Key_X);
+    EXPECT_TRUE(m_area.text().startsWith(QStringLiteral("xFirst")));
 }
 
 // ---- Notifications -----------------------------------------------------------------------
