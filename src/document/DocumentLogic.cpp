@@ -46,4 +46,9 @@ QString CaretPositionText(qint64 position, qint64 length, int line, int lines, b
            QString::number(static_cast<uint>(code)) + QStringLiteral(") ");
 }
 
+QString ConversionQuestion(const QString& character) {
+    return QStringLiteral("This file is stored as Windows-1252, which cannot hold ") + character +
+           QStringLiteral(". Convert the whole file to UTF-8?");
+}
+
 }  // namespace mirel

@@ -21,4 +21,8 @@ std::optional<QString> LargeFileQuestion(const QString& fileName, qint64 bytes, 
 QString CaretPositionText(qint64 position, qint64 length, int line, int lines, bool showAscii,
                           const QString& characterAfter);
 
+// The question asked before an edit that brings a character a Windows-1252 file cannot hold
+// turns the whole file into UTF-8 (TextArea::setConversionQuestion).
+QString ConversionQuestion(const QString& character);
+
 }  // namespace mirel

@@ -46,5 +46,11 @@ TEST(DocumentLogicTest, CaretPositionTexts) {
             << c.expected.toStdString();
 }
 
+TEST(DocumentLogicTest, TheConversionQuestionNamesTheCharacter) {
+    EXPECT_EQ(ConversionQuestion(QStringLiteral("\U0001F600")),
+              QStringLiteral("This file is stored as Windows-1252, which cannot hold \U0001F600. Convert the whole file to "
+                             "UTF-8?"));
+}
+
 }  // namespace
 }  // namespace mirel::test
