@@ -353,32 +353,37 @@ bool TextArea::Private::loadBlocks(const QString& fileName, FileBlockReader& rea
 }
 
 bool TextArea::saveFile(const QString& fileName, int* errorNumber, QString* errorText) {
-    const bool rtfName = IsRtfFileName(fileName);
-    if (d->richShown) {
-        const QByteArray bytes = rtfName ? WriteRtf(*d->rich->document()) : text().toUtf8();
-        return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
+    try {
+        const bool rtfName = IsRtfFileName(fileName);
+        if (d->richShown) {
+            const QByteArray bytes = rtfName ? WriteRtf(*d->rich->document()) : text().toUtf8();
+            return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
+        }
+        if (rtfName && fileName != d->plainRtfName) {
+            // Plain text given an RTF name is written as an RTF document of that text.
+            QTextDocument document;
+            QFont font(d->fontName);
+            font.setPointSizeF(d->fontSize);
+            document.setDefaultFont(font);
+            document.setPlainText(text());
+            const QByteArray bytes = WriteRtf(document);
+            return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
+        }
+        const QByteArrayView bytes(d->plain->bytes(), d->plain->byteLength());
+        static constexpr QByteArrayView Mark("\xEF\xBB\xBF");
+        if (!d->plain->fileHadMark() || bytes.startsWith(Mark))
+            return WriteFileAtomically(fileName, {bytes}, errorNumber, errorText);
+        // The byte-order mark is no text: whatever went before it, or took it away, it stays
+        // in front of the file.
+        const qsizetype at = bytes.indexOf(Mark);
+        if (at < 0)
+            return WriteFileAtomically(fileName, {Mark, bytes}, errorNumber, errorText);
+        return WriteFileAtomically(fileName, {Mark, bytes.first(at), bytes.sliced(at + Mark.size())}, errorNumber,
+                                   errorText);
+    } catch (const std::bad_alloc&) {
+        // Rich text, and plain text under an RTF name, is written from a copy that may not fit.
+        return d->fail(ENOMEM, QStringLiteral("There is not enough memory to save the file"), errorNumber, errorText);
     }
-    if (rtfName && fileName != d->plainRtfName) {
-        // Plain text given an RTF name is written as an RTF document of that text.
-        QTextDocument document;
-        QFont font(d->fontName);
-        font.setPointSizeF(d->fontSize);
-        document.setDefaultFont(font);
-        document.setPlainText(text());
-        const QByteArray bytes = WriteRtf(document);
-        return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
-    }
-    const QByteArrayView bytes(d->plain->bytes(), d->plain->byteLength());
-    static constexpr QByteArrayView Mark("\xEF\xBB\xBF");
-    if (!d->plain->fileHadMark() || bytes.startsWith(Mark))
-        return WriteFileAtomically(fileName, {bytes}, errorNumber, errorText);
-    // The byte-order mark is no text: whatever went before it, or took it away, it stays
-    // in front of the file.
-    const qsizetype at = bytes.indexOf(Mark);
-    if (at < 0)
-        return WriteFileAtomically(fileName, {Mark, bytes}, errorNumber, errorText);
-    return WriteFileAtomically(fileName, {Mark, bytes.first(at), bytes.sliced(at + Mark.size())}, errorNumber,
-                               errorText);
 }
 
 bool TextArea::isRich() const { return d->richShown; }
