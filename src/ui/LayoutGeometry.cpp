@@ -73,8 +73,9 @@ LayoutRects ComputeLayout(const LayoutInput& in) {
 
     int listsTop = in.y1 + 60;
     if (in.patternShown) {
-        r.Label2 = QRect(0, listsTop, in.labelWidth, in.comboHeight);
-        r.cmbFilePattern = QRect(in.labelWidth, listsTop, column - in.labelWidth, in.comboHeight);
+        const int labelWidth = std::min(in.labelWidth, column);
+        r.Label2 = QRect(0, listsTop, labelWidth, in.comboHeight);
+        r.cmbFilePattern = QRect(labelWidth, listsTop, column - labelWidth, in.comboHeight);
         listsTop = r.Label2.bottom() + 1 + SplitGap;
     }
     int listsBottom = in.height;
@@ -85,8 +86,11 @@ LayoutRects ComputeLayout(const LayoutInput& in) {
     }
     int fileLeft = 0;
     if (in.extensionsShown) {
-        r.lstXTN = Span(0, listsTop, in.extensionListWidth, listsBottom);
-        fileLeft = in.extensionListWidth;
+        // The file list is what the column is for: in a narrow column the extension list
+        // gives up its width first, down to nothing.
+        const int extensionWidth = std::clamp(column - MinimumFileListWidth, 0, in.extensionListWidth);
+        r.lstXTN = Span(0, listsTop, extensionWidth, listsBottom);
+        fileLeft = extensionWidth;
     }
     r.File1 = Span(fileLeft, listsTop, column - fileLeft, listsBottom);
     return r;

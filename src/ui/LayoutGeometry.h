@@ -53,6 +53,9 @@ struct LayoutRects {
 // Gap between a split position and the panes on either side of it.
 inline constexpr int SplitGap = 40;
 
+// The width the file list keeps beside the extension list (all of a narrower column).
+inline constexpr int MinimumFileListWidth = 1200;
+
 LayoutRects ComputeLayout(const LayoutInput& input);
 
 }  // namespace mirel

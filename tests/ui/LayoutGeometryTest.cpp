@@ -70,5 +70,31 @@ TEST(LayoutGeometryTest, PanesFollowTheSplitPositions) {
     EXPECT_EQ(r.frameToolbar.left(), 0);
 }
 
+TEST(LayoutGeometryTest, ANarrowColumnKeepsTheFileListWide) {
+    const struct {
+        int column;
+        int extensionWidth;
+        int fileWidth;
+    } cases[] = {
+        {500, 0, 500},     // the narrowest column the splitter allows
+        {1200, 0, 1200},
+        {1500, 300, 1200},
+        {3420, 900, 2520},  // the default column: the extension list at its own width
+    };
+    for (const auto& c : cases) {
+        LayoutInput in;
+        in.width = 15000;
+        in.height = 9000;
+        in.x = c.column;
+        const LayoutRects r = ComputeLayout(in);
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(r.lstXTN.width(), c.extensionWidth);
+        EXPECT_EQ(r.File1.left(), c.extensionWidth);
+        EXPECT_EQ(r.File1.width(), c.fileWidth);
+        EXPECT_GE(r.cmbFilePattern.width(), 0);
+        EXPECT_LE(r.cmbFilePattern.right() + 1, c.column);
+    }
+}
+
 }  // namespace
 }  // namespace mirel::test
