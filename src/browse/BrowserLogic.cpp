@@ -1,7 +1,11 @@
 #include "browse/BrowserLogic.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <cerrno>
+#include <dirent.h>
 
 #include "app/ProgramPaths.h"
 #include "app/modLog.h"
@@ -59,6 +63,18 @@ StatusTexts ViewingStatusTexts(const QString& pathname, const QString& filename)
     if (!date.isEmpty())
         texts.fileDate = QStringLiteral("File Modified ") + date + QStringLiteral(" ");
     return texts;
+}
+
+ReadFailure DirectoryReadFailure(const QString& directory) {
+    if (directory.isEmpty())
+        return {ENOENT, qt_error_string(ENOENT)};
+    DIR* opened = opendir(QFile::encodeName(directory).constData());
+    if (!opened) {
+        const int number = errno;
+        return {number, qt_error_string(number)};
+    }
+    closedir(opened);
+    return {};
 }
 
 QStringList MountedVolumes() {

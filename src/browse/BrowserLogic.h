@@ -28,6 +28,15 @@ StatusTexts ViewingStatusTexts(const QString& pathname, const QString& filename)
 // Date and time as the status bar shows them.
 QString StatusDateTime(const QString& path);
 
+// Why the entries of a directory cannot be read: the system's error number and its
+// description. Number 0 (false) when they can.
+struct ReadFailure {
+    int number = 0;
+    QString description;
+    explicit operator bool() const { return number != 0; }
+};
+ReadFailure DirectoryReadFailure(const QString& directory);
+
 // The mounted volumes a user browses, "/" first.
 QStringList MountedVolumes();
 

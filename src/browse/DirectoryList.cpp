@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "app/ProgramPaths.h"
+#include "browse/FolderTree.h"
 
 namespace mirel {
 
@@ -56,9 +57,7 @@ void DirectoryList::refresh() {
         parentItem = item;
     }
     QTreeWidgetItem* current = parentItem;
-    const QStringList children =
-        QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& child : children) {
+    for (const QString& child : SubFolderNames(m_path)) {
         auto* item = new QTreeWidgetItem(current, {child});
         item->setData(0, PathRole, AppendToDirectory(m_path, child));
         item->setIcon(0, folder);

@@ -10,7 +10,15 @@ namespace mirel {
 QStringList SubFolderNames(const QString& folder) {
     if (folder.isEmpty())
         return {};
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // The directory filter also lets through links to devices, fifos and sockets; only
+    // what leads to a folder may be shown as one, since opening the rest means nothing.
+    QStringList names;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries)
+        if (entry.isDir())
+            names << entry.fileName();
+    return names;
 }
 
 QString ExistingFolderOrParent(const QString& folder) {

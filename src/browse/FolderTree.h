@@ -6,8 +6,9 @@
 namespace mirel {
 
 // The names of the sub-folders of `folder` that a folder tree shows, sorted without regard
-// to case. Hidden (dot) folders are left out; links to folders are shown as folders. A
-// folder that cannot be read has none.
+// to case. Hidden (dot) folders are left out; links to folders are shown as folders, links
+// to anything else (a device, a fifo) or to nothing are not. A folder that cannot be read
+// has none.
 QStringList SubFolderNames(const QString& folder);
 
 // The folder itself when it exists, otherwise its nearest existing parent; the home folder

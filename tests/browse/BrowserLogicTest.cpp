@@ -1,6 +1,12 @@
 #include <QDir>
+#include <QFile>
 
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "ReadPermissions.h"
 #include "browse/BrowserLogic.h"
+#include "browse/FolderTree.h"
 #include "support/TestSupport.h"
 
 namespace mirel::test {
@@ -45,6 +51,39 @@ TEST_F(BrowserLogicTest, StatusTextsForADirectoryAndAFile) {
     EXPECT_FALSE(gone.total.has_value());
     EXPECT_FALSE(gone.fileDate.has_value());
     EXPECT_FALSE(ViewingStatusTexts(dir() + "/", path("gone.txt")).total.has_value());
+}
+
+TEST_F(BrowserLogicTest, AFolderThatCannotBeReadSaysWhy) {
+    ASSERT_TRUE(QDir(dir()).mkpath("locked/inner"));
+    ASSERT_EQ(chmod(QFile::encodeName(path("locked")).constData(), 0), 0);
+    {
+        const ReadPermissionsEnforced enforced;
+        ASSERT_TRUE(enforced.holds());
+        const ReadFailure locked = DirectoryReadFailure(path("locked"));
+        EXPECT_TRUE(locked);
+        EXPECT_EQ(locked.number, EACCES);
+        EXPECT_EQ(locked.description, "Permission denied");
+        EXPECT_FALSE(DirectoryReadFailure(dir()));
+        EXPECT_EQ(DirectoryReadFailure(path("gone")).number, ENOENT);
+    }
+    chmod(QFile::encodeName(path("locked")).constData(), 0700);
+}
+
+TEST_F(BrowserLogicTest, SubFoldersAreWhatLeadsToAFolder) {
+    ASSERT_TRUE(QDir(dir()).mkpath("Real/inner"));
+    ASSERT_TRUE(QDir(dir()).mkpath(".hidden"));
+    WriteBytes(path("file.txt"), "x");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    const struct {
+        const char* link;
+        QString target;
+    } links[] = {
+        {"linked", path("Real")}, {"device", "/dev/null"}, {"gone", path("missing")},
+        {"pipe", path("fifo")},   {"file", path("file.txt")},
+    };
+    for (const auto& [link, target] : links)
+        ASSERT_TRUE(QFile::link(target, path(link))) << link;
+    EXPECT_EQ(SubFolderNames(dir()), (QStringList{"linked", "Real"}));
 }
 
 TEST(MountedVolumesTest, RootComesFirst) {
