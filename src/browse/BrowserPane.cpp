@@ -6,14 +6,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <functional>
 
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
 #include "app/SessionState.h"
+#include "app/TextDecoding.h"
 #include "app/modLog.h"
 #include "browse/BrowserLogic.h"
 #include "browse/DirectoryList.h"
@@ -36,6 +39,42 @@ namespace {
 
 const QString BrowsingCaption = QStringLiteral("Mirel - browsing directory ");
 
+// A list the arrow keys browse, as they browse the file list: a key that moves the current
+// entry counts as a click on it; a key that leaves it where it is (Enter, a modifier)
+// does nothing, so typing a shortcut never leaves the file shown. Mouse clicks are the
+// caller's to connect: the key path is separate, so one click is handled once.
+template <class View>
+class KeyBrowsedList : public View {
+public:
+    enum class RightClick { Selects, LeavesSelection };
+
+    KeyBrowsedList(QWidget* parent, RightClick rightClick, std::function<void()> moved)
+        : View(parent), m_rightClick(rightClick), m_moved(std::move(moved)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QPersistentModelIndex before = this->currentIndex();
+        View::keyPressEvent(event);
+        if (this->currentIndex().isValid() && this->currentIndex() != before)
+            m_moved();
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        // The pop-up menu still comes; the entries chosen stay as they were.
+        if (event->button() == Qt::RightButton && m_rightClick == RightClick::LeavesSelection) {
+            event->accept();
+            return;
+        }
+        View::mousePressEvent(event);
+    }
+
+private:
+    RightClick m_rightClick;
+    std::function<void()> m_moved;
+};
+
+using PathList = KeyBrowsedList<QTreeWidget>;
+using ExtensionList = KeyBrowsedList<QListWidget>;
+
 }  // namespace
 
 BrowserPane::BrowserPane(MainWindowServices& services, QWidget* parent)
@@ -53,40 +92,47 @@ BrowserPane::BrowserPane(MainWindowServices& services, QWidget* parent)
 void BrowserPane::CreateControls(QWidget* parent) {
     cmbBrowse = new QComboBox(parent);
     cmbBrowse->setObjectName(QStringLiteral("cmbBrowse"));
+    cmbBrowse->setAccessibleName(QStringLiteral("Path list"));
     drvAllDrives = new QComboBox(parent);
     drvAllDrives->setObjectName(QStringLiteral("drvAllDrives"));
+    drvAllDrives->setAccessibleName(QStringLiteral("Drive"));
     dirAllPath = new DirectoryList(parent);
     dirAllPath->setObjectName(QStringLiteral("dirAllPath"));
-    lstPath = new QTreeWidget(parent);
+    dirAllPath->setAccessibleName(QStringLiteral("Folders"));
+    // A right click only selects the entry under the pointer for the pop-up menu.
+    lstPath = new PathList(parent, PathList::RightClick::Selects, [this] { lstPath_Click(); });
     lstPath->setObjectName(QStringLiteral("lstPath"));
+    lstPath->setAccessibleName(QStringLiteral("Paths"));
     lstPath->setHeaderHidden(true);
     lstPath->setRootIsDecorated(false);
     lstPath->hide();
     Label2 = new QLabel(QStringLiteral("Pattern"), parent);
     Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setTextFormat(Qt::PlainText);
     Label2->setToolTip(QStringLiteral("Click to show all file types ( *.* )"));
     Label2->setCursor(Qt::PointingHandCursor);
     Label2->installEventFilter(this);
     cmbFilePattern = new QComboBox(parent);
     cmbFilePattern->setObjectName(QStringLiteral("cmbFilePattern"));
+    cmbFilePattern->setAccessibleName(QStringLiteral("Pattern"));
     cmbFilePattern->setEditable(true);
     cmbFilePattern->setInsertPolicy(QComboBox::NoInsert);
-    lstXTN = new QListWidget(parent);
+    // A right click opens the pop-up menu, whose "Remove" takes the highlighted entry: it
+    // must not move the highlight away from the filter that is shown.
+    lstXTN = new ExtensionList(parent, ExtensionList::RightClick::LeavesSelection, [this] { lstXTN_Click(); });
     lstXTN->setObjectName(QStringLiteral("lstXTN"));
+    lstXTN->setAccessibleName(QStringLiteral("File extensions"));
     lstXTN->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstXTN->setToolTip(QStringLiteral("Hold CTRL key to select multiple File Extensions"));
     lstXTN->setContextMenuPolicy(Qt::CustomContextMenu);
     File1 = new FileListBox(parent);
     File1->setObjectName(QStringLiteral("File1"));
+    File1->setAccessibleName(QStringLiteral("Files"));
 
     connect(drvAllDrives, &QComboBox::activated, this, &BrowserPane::drvAllDrives_Change);
     connect(dirAllPath, &DirectoryList::directoryClicked, this, &BrowserPane::dirAllPath_Click);
     connect(cmbBrowse, &QComboBox::activated, this, &BrowserPane::cmbBrowse_Click);
     connect(lstPath, &QTreeWidget::itemClicked, this, &BrowserPane::lstPath_Click);
-    connect(lstPath, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (current && lstPath->hasFocus())
-            lstPath_Click();  // the arrow keys browse the path list
-    });
     connect(cmbFilePattern, &QComboBox::currentTextChanged, this, &BrowserPane::cmbFilePattern_Change);
     connect(lstXTN, &QListWidget::itemClicked, this, &BrowserPane::lstXTN_Click);
     connect(lstXTN, &QWidget::customContextMenuRequested, this,
@@ -310,6 +356,17 @@ void BrowserPane::drvAllDrives_Change() {
 void BrowserPane::dirAllPath_Click() {
     BusyCursor busy;
     SessionState& session = m_services.session();
+    // A folder whose files cannot be listed is not entered: the file shown stays, and the
+    // user learns why instead of seeing an empty list.
+    if (const ReadFailure failure = DirectoryReadFailure(dirAllPath->path())) {
+        const QString directory = dirAllPath->path();
+        dirAllPath->setPath(session.glbPathname);
+        WriteLog(QStringLiteral("dirAllPath_Click: Err #") + ErrorText(failure.number, failure.description) +
+                 QStringLiteral("  glbPathname=") + directory);
+        m_services.dialogs().inform(QStringLiteral("Cannot read the directory '") + directory + QLatin1Char('\'') +
+                                    CrLf + QStringLiteral("Err#") + ErrorText(failure.number, failure.description));
+        return;
+    }
     if (!m_services.SaveIfModified()) {
         dirAllPath->setPath(session.glbPathname);  // stay with the file that could not be saved
         return;
@@ -342,12 +399,21 @@ void BrowserPane::lstPath_Click() {
         return;
     SessionState& session = m_services.session();
     session.glbPathname = item->text(0);
-    if (QFileInfo(session.glbPathname).isDir()) {
-        BrowseDirectory(session.glbPathname);
+    if (!QFileInfo(session.glbPathname).isDir()) {
+        File1->setEnabled(false);
+        m_services.dialogs().inform(QStringLiteral("This directory does not exist on the hard drive"));
         return;
     }
-    File1->setEnabled(false);
-    m_services.dialogs().inform(QStringLiteral("This directory does not exist on the hard drive"));
+    if (const ReadFailure failure = DirectoryReadFailure(session.glbPathname)) {
+        // Its files cannot be listed: the list it shows would be another folder's.
+        File1->setEnabled(false);
+        m_services.dialogs().inform(QStringLiteral("The path '") + session.glbPathname + CrLf +
+                                    QStringLiteral("does not exist"));
+        WriteLog(QStringLiteral("lstPath_Click: Err #") + ErrorText(failure.number, failure.description) +
+                 QStringLiteral("  glbPathname=") + session.glbPathname);
+        return;
+    }
+    BrowseDirectory(session.glbPathname);
 }
 
 void BrowserPane::cmbFilePattern_Change() {

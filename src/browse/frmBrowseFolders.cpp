@@ -34,13 +34,16 @@ QString frmBrowseFolders::Pick(QWidget* parent, const QString& startFolder) {
 void frmBrowseFolders::BuildControls() {
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
     Drive1->addItems(MountedVolumes());
 
     Dir1 = new DirectoryList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
 
     lblFullPath = new QLabel(this);
     lblFullPath->setObjectName(QStringLiteral("lblFullPath"));
+    lblFullPath->setTextFormat(Qt::PlainText);  // a folder name may hold "<": never markup
     lblFullPath->setFrameShape(QFrame::StyledPanel);
     lblFullPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A deep path must not widen the window; it is cut at the label's edge instead.

@@ -91,8 +91,10 @@ void frmSetupPathList::BuildControls() {
     cmdAddPath->setToolTip(QStringLiteral("Add a path to list"));
     Command1 = NewButton(QStringLiteral("Command1"), QStringLiteral("<"), this);
     Command1->setToolTip(QStringLiteral("Remove the selected path from the list"));
-    for (QPushButton* button : {cmdAddPath, Command1})
+    for (QPushButton* button : {cmdAddPath, Command1}) {
         button->setMaximumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
+        button->setAccessibleName(button->toolTip());  // "greater than" says nothing
+    }
     auto* moveButtons = new QVBoxLayout;
     moveButtons->addStretch();
     moveButtons->addWidget(cmdAddPath);
@@ -131,6 +133,7 @@ QWidget* frmSetupPathList::BuildFolderSide() {
 
     tvwcontrol = new QTreeWidget(side);
     tvwcontrol->setObjectName(QStringLiteral("tvwcontrol"));
+    tvwcontrol->setAccessibleName(QStringLiteral("Folder tree"));
     tvwcontrol->setHeaderHidden(true);
     tvwcontrol->setUniformRowHeights(true);
     connect(tvwcontrol, &QTreeWidget::itemClicked, this, &frmSetupPathList::tvwcontrol_NodeClick);
@@ -138,10 +141,13 @@ QWidget* frmSetupPathList::BuildFolderSide() {
 
     Drive1 = new QComboBox(side);
     Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
     Dir1 = new DirectoryList(side);
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
     File1 = new FileListBox(side);
     File1->setObjectName(QStringLiteral("File1"));
+    File1->setAccessibleName(QStringLiteral("Files"));
     connect(Dir1, &DirectoryList::directoryClicked, this, &frmSetupPathList::ShowFolder);
 
     auto* lists = new QSplitter(Qt::Horizontal, side);
@@ -161,6 +167,9 @@ QWidget* frmSetupPathList::BuildFolderSide() {
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblFullPath = new QLabel(side);
     lblFullPath->setObjectName(QStringLiteral("lblFullPath"));
+    // Both show folder names, which may hold "<": never markup.
+    lblMessage->setTextFormat(Qt::PlainText);
+    lblFullPath->setTextFormat(Qt::PlainText);
     lblFullPath->setFrameShape(QFrame::StyledPanel);
     lblFullPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A deep path must not widen the window; it is cut at the label's edge instead.
@@ -179,8 +188,10 @@ QWidget* frmSetupPathList::BuildListSide() {
     auto* side = new QWidget(this);
     lstPathList = new QListWidget(side);
     lstPathList->setObjectName(QStringLiteral("lstPathList"));
+    lstPathList->setAccessibleName(QStringLiteral("Paths in this list"));
     txtSaveAs = new QLineEdit(side);
     txtSaveAs->setObjectName(QStringLiteral("txtSaveAs"));
+    txtSaveAs->setAccessibleName(QStringLiteral("Save as"));
 
     auto* listLabel = new QLabel(QStringLiteral("&Paths in this list:"), side);
     listLabel->setBuddy(lstPathList);

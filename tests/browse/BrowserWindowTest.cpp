@@ -1,9 +1,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <sys/stat.h>
+
+#include "ReadPermissions.h"
 #include "app/modConfig.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
@@ -29,6 +36,33 @@ protected:
         auto window = MainWindowDriver::Start();
         window->resize(900, 600);
         return window;
+    }
+    // Shown and active, so that a click gives a control the focus as it does on a desktop.
+    std::unique_ptr<frmMirel> StartShown() {
+        auto window = Start();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+    static void ClickEntry(QAbstractItemView* list, const QModelIndex& entry, Qt::MouseButton button) {
+        QTest::mouseClick(list->viewport(), button, {}, list->visualRect(entry).center());
+    }
+    // A right click opens a pop-up menu; the test goes on without it.
+    static void ClosePopup(frmMirel& window, const char* name) {
+        if (auto* menu = window.findChild<QMenu*>(name))
+            menu->hide();
+    }
+    void ShowFolder(frmMirel& window, const QString& folder) {
+        auto* directories = Find<DirectoryList>(window, "dirAllPath");
+        directories->setPath(folder);
+        emit directories->directoryClicked(folder);
+    }
+    QStringList PromptTexts() const {
+        QStringList texts;
+        for (const auto& prompt : dialogs.prompts())
+            texts << prompt.text;
+        return texts;
     }
 
     QString docs;
@@ -97,6 +131,112 @@ TEST_F(BrowserWindowTest, ClickingDirectoriesAndFilesUpdatesCaptionAndStatus) {
     EXPECT_EQ(window->windowTitle(), "Mirel - " + docs + "/a.txt");
     EXPECT_EQ(Panel(*window, "Status"), "Viewing File ");
     EXPECT_EQ(Panel(*window, "Total"), "1,500 bytes ");
+}
+
+TEST_F(BrowserWindowTest, NamesThatLookLikeMarkupShowAsTheyAre) {
+    ASSERT_TRUE(QDir(docs).mkdir("<u>und"));
+    auto window = Start();
+    ShowFolder(*window, docs);
+    ClickDirectory(*window, "<u>und");
+    EXPECT_EQ(Panel(*window, "FileName"), docs + "/<u>und  ");
+    QList<QLabel*> labels = window->statusPanels().findChildren<QLabel*>();
+    labels << Find<QLabel>(*window, "Label2");
+    for (const QLabel* label : labels)
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
+TEST_F(BrowserWindowTest, APathEntryIsEnteredOncePerClickByKeysAndNeverByARightClick) {
+    WriteBytes(path("Work.pth"), (docs + "/\r\n" + path("gone") + "/\r\n" + docs + "/sub/\r\n").toUtf8());
+    auto window = StartShown();
+    ChoosePathList(*window, "Work.pth");
+    auto* paths = Find<QTreeWidget>(*window, "lstPath");
+    const auto entry = [&](int row) { return paths->model()->index(row, 0); };
+    const QString missing = "This directory does not exist on the hard drive";
+
+    ClickEntry(paths, entry(1), Qt::LeftButton);
+    EXPECT_TRUE(paths->hasFocus());
+    EXPECT_EQ(PromptTexts(), QStringList{missing}) << "one click, one visit";
+
+    ClickEntry(paths, entry(0), Qt::LeftButton);
+    EXPECT_EQ(window->session().glbPathname, docs + "/");
+    ClickEntry(paths, entry(1), Qt::RightButton);
+    ClosePopup(*window, "mnuPopupPath");
+    EXPECT_EQ(paths->currentIndex(), entry(1)) << "the pop-up menu works on the entry under the pointer";
+    EXPECT_EQ(window->session().glbPathname, docs + "/") << "but the entry is not entered";
+    EXPECT_EQ(PromptTexts(), QStringList{missing});
+
+    QTest::keyClick(paths, Qt::Key_Down);
+    EXPECT_EQ(window->session().glbPathname, docs + "/sub/");
+    QTest::keyClick(paths, Qt::Key_Up);
+    EXPECT_EQ(PromptTexts(), (QStringList{missing, missing}));
+    QTest::keyClick(paths, Qt::Key_Up);
+    EXPECT_EQ(window->session().glbPathname, docs + "/");
+    QTest::keyClick(paths, Qt::Key_Up);  // already at the top: nothing moves, nothing happens
+    QTest::keyClick(paths, Qt::Key_Return);
+    EXPECT_EQ(PromptTexts().size(), 2);
+}
+
+TEST_F(BrowserWindowTest, AFolderThatCannotBeReadIsReportedAndLogged) {
+    const QString locked = docs + "/locked";
+    ASSERT_TRUE(QDir(docs).mkdir("locked"));
+    WriteBytes(locked + "/inside.txt", "x");
+    ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0), 0);
+    WriteBytes(path("Work.pth"), (locked + "/\r\n").toUtf8());
+    {
+        const ReadPermissionsEnforced enforced;
+        ASSERT_TRUE(enforced.holds());
+        auto window = Start();
+        ShowFolder(*window, docs);
+        ClickFile(*window, "a.txt");
+
+        // The directory list stays where it was, with the file shown.
+        ClickDirectory(*window, "locked");
+        EXPECT_EQ(PromptTexts(), QStringList{"Cannot read the directory '" + locked + "'\r\nErr#13 = Permission denied"});
+        EXPECT_TRUE(logMessages().contains("dirAllPath_Click: Err #13 = Permission denied  glbPathname=" + locked));
+        EXPECT_EQ(Find<DirectoryList>(*window, "dirAllPath")->path(), docs);
+        EXPECT_EQ(window->session().glbFilename, docs + "/a.txt");
+        EXPECT_EQ(Files(*window).size(), 4);
+
+        dialogs.clear();
+        ChoosePathList(*window, "Work.pth");
+        ClickPathEntry(*window, 0);
+        EXPECT_EQ(PromptTexts(), QStringList{"The path '" + locked + "/\r\ndoes not exist"});
+        EXPECT_TRUE(logMessages().contains("lstPath_Click: Err #13 = Permission denied  glbPathname=" + locked + "/"));
+        EXPECT_FALSE(Find<FileListBox>(*window, "File1")->isEnabled());
+    }
+    chmod(QFile::encodeName(locked).constData(), 0700);
+}
+
+TEST_F(BrowserWindowTest, ExtensionListFiltersByKeysAndKeepsItsChoiceOnARightClick) {
+    auto window = StartShown();
+    ShowFolder(*window, docs);
+    auto* extensions = Find<QListWidget>(*window, "lstXTN");
+    auto* pattern = Find<QComboBox>(*window, "cmbFilePattern");
+    ASSERT_EQ(extensions->item(2)->text(), "H");
+    ClickEntry(extensions, extensions->model()->index(1, 0), Qt::LeftButton);
+    EXPECT_EQ(pattern->currentText(), "*.C");
+
+    QTest::keyClick(extensions, Qt::Key_Down);
+    EXPECT_EQ(pattern->currentText(), "*.H");
+    QTest::keyClick(extensions, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(pattern->currentText(), "*.H;*.HTM");
+    EXPECT_EQ(window->windowTitle(), "Mirel - browsing directory " + docs);
+
+    ClickEntry(extensions, extensions->model()->index(10, 0), Qt::RightButton);
+    ClosePopup(*window, "mnuPopUpXtn");
+    EXPECT_EQ(extensions->currentRow(), 3);
+    EXPECT_EQ(extensions->selectedItems().size(), 2);
+    EXPECT_EQ(pattern->currentText(), "*.H;*.HTM");
+}
+
+TEST_F(BrowserWindowTest, TheDirectoryListShowsOnlyWhatLeadsToAFolder) {
+    ASSERT_TRUE(QFile::link("/dev/null", docs + "/device"));
+    ASSERT_TRUE(QFile::link(docs + "/sub", docs + "/linked"));
+    auto window = Start();
+    ShowFolder(*window, docs);
+    auto* directories = Find<DirectoryList>(*window, "dirAllPath");
+    EXPECT_TRUE(directories->findItems("device", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    EXPECT_EQ(directories->findItems("linked", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
 }
 
 TEST_F(BrowserWindowTest, ExtensionsCanBeAddedAndRemoved) {

@@ -150,6 +150,24 @@ TEST_F(PathListDialogsTest, ClosingAModalDialogIsACancel) {
     EXPECT_TRUE(DataFiles().isEmpty());
 }
 
+TEST_F(PathListDialogsTest, FolderNamesThatLookLikeMarkupShowAsTheyAre) {
+    const QString folder = docs + "/<u>und";
+    ASSERT_TRUE(QDir().mkdir(folder));
+    PickedPath = folder;
+    frmBrowseFolders picker;
+    auto setup = OpenSetup();
+    OpenInDir1(*setup, "<u>und");
+    const struct {
+        QWidget* window;
+        const char* label;
+    } shown[] = {{&picker, "lblFullPath"}, {setup.get(), "lblFullPath"}, {setup.get(), "lblMessage"}};
+    for (const auto& [window, name] : shown) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Control<QLabel>(*window, name)->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(Text(picker, "lblFullPath"), folder);
+}
+
 // --- path list set-up
 
 TEST_F(PathListDialogsTest, SetupCreatesANewListFromTheFoldersAdded) {

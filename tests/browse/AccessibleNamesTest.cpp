@@ -1,0 +1,89 @@
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include "browse/PathLists.h"
+#include "browse/frmBrowseFolders.h"
+#include "browse/frmSetupPathList.h"
+#include "support/MainWindowDriver.h"
+
+namespace mirel::test {
+namespace {
+
+// Controls that others are still naming; each comes off this list once it has its name.
+const QStringList NotYetNamed = {
+    "cmdToolbar0", "cmdToolbar1", "cmdToolbar2", "cmdToolbar3", "cmdToolbar4", "cmdToolbar5", "cmdToolbar6",
+    "cmdToolbar7", "Slider1",     "chkAutoSave", "txtNotes",
+};
+
+bool IsInputControl(const QWidget* widget) {
+    if (qobject_cast<const QScrollBar*>(widget))
+        return false;  // part of the list or text it scrolls
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
+           qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+bool IsExcepted(const QWidget* widget) {
+    for (const QWidget* at = widget; at; at = at->parentWidget())
+        if (NotYetNamed.contains(at->objectName()))
+            return true;  // the control itself, or a part inside it (the text area's editor)
+    return false;
+}
+
+// The controls of the window that a keyboard reaches or that take input, and that a
+// screen reader would announce without a name: what it hears is the accessible name Qt
+// gives them (their own, their caption, or their label's).
+QStringList UnnamedControls(QWidget& window) {
+    QStringList unnamed;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || IsExcepted(widget))
+            continue;
+        if (qobject_cast<QComboBox*>(widget->parentWidget()))
+            continue;  // the text box of an editable combo answers for the combo
+        if (!(widget->focusPolicy() & Qt::TabFocus) && !IsInputControl(widget))
+            continue;
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << (widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                       : widget->objectName());
+    }
+    return unnamed;
+}
+
+class AccessibleNamesTest : public MainWindowDriver {};
+
+TEST_F(AccessibleNamesTest, EveryControlHasANameAScreenReaderCanSay) {
+    WriteBytes(path("Work.pth"), (dir() + "/\r\n").toUtf8());
+    auto window = Start();
+    window->resize(900, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(UnnamedControls(*window), QStringList()) << "drives and folders shown";
+    ChoosePathList(*window, "Work.pth");
+    EXPECT_EQ(UnnamedControls(*window), QStringList()) << "a path list shown";
+
+    frmSetupPathList setup(dialogs, PathListSetup{dir(), "Work.pth", {dir() + "/"}});
+    setup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));
+    EXPECT_EQ(UnnamedControls(setup), QStringList()) << "path list set-up";
+
+    PickedPath = dir();
+    frmBrowseFolders picker;
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    EXPECT_EQ(UnnamedControls(picker), QStringList()) << "folder picker";
+}
+
+}  // namespace
+}  // namespace mirel::test
