@@ -227,10 +227,34 @@ TEST_F(DocumentFileTest, AFailedWriteReportsTheSystemsReason) {
     EXPECT_EQ(Names(m_dir.path()), QStringList{QStringLiteral("limited.txt")});
 }
 
+// A device or a pipe is never replaced by a file, even through a link and by the superuser.
+TEST_F(DocumentFileTest, OnlyRegularFilesAreWritten) {
+    const QString pipe = path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString link = path(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(pipe, link));
+    for (const QString& name : {pipe, link}) {
+        int number = 0;
+        QString text;
+        EXPECT_FALSE(Save(name, "text", &number, &text));
+        EXPECT_EQ(number, EINVAL);
+        EXPECT_EQ(text, QStringLiteral("Not a regular file"));
+        EXPECT_TRUE(S_ISFIFO(Stat(pipe).st_mode));
+    }
+    EXPECT_EQ(Names(m_dir.path()).size(), 2);
+}
+
 // A full disk, made of a tiny file system that only a child process sees.
 class FullDiskTest : public DocumentFileTest {
 protected:
-    // Runs `work` with `folder` on a file system of 64 KiB that is already full.
+    // Takes what is left of the disk.
+    static void FillUp(const QString& fileName) {
+        QFile filler(fileName);
+        if (filler.open(QIODevice::WriteOnly))
+            filler.write(QByteArray(128 * 1024, 'f'));
+    }
+
+    // Runs `work` with `folder` on a file system of 64 KiB, which it fills.
     int OnFullDisk(const QString& folder, const std::function<int()>& work) {
         return InChild([&] {
             const QByteArray mountPoint = QFile::encodeName(folder);
@@ -248,7 +272,7 @@ TEST_F(FullDiskTest, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile) {
     const int result = OnFullDisk(folder, [&] {
         const QString file = folder + QStringLiteral("/notes.txt");
         WriteBytes(file, "old");
-        WriteBytes(folder + QStringLiteral("/filler"), QByteArray(128 * 1024, 'f'));  // fills what is left
+        FillUp(folder + QStringLiteral("/filler"));
         int number = 0;
         QString text;
         if (Save(file, QByteArray(32 * 1024, 'x'), &number, &text))
@@ -277,7 +301,7 @@ TEST_F(FullDiskTest, ARewriteInPlaceThatFailsNamesTheCopyThatHoldsTheText) {
         const QByteArray alias = QFile::encodeName(folder + QStringLiteral("/alias"));
         if (::link(QFile::encodeName(file).constData(), alias.constData()) != 0)
             return Report("cannot link");
-        WriteBytes(folder + QStringLiteral("/filler"), QByteArray(128 * 1024, 'f'));
+        FillUp(folder + QStringLiteral("/filler"));
         int number = 0;
         QString text;
         if (Save(file, bytes, &number, &text))
