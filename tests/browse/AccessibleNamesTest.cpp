@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -64,7 +65,8 @@ QStringList UnnamedControls(QWidget& window) {
 class AccessibleNamesTest : public MainWindowDriver {};
 
 TEST_F(AccessibleNamesTest, EveryControlHasANameAScreenReaderCanSay) {
-    WriteBytes(path("Work.pth"), (dir() + "/\r\n").toUtf8());
+    ASSERT_TRUE(QDir(dir()).mkdir("empty"));
+    WriteBytes(path("Work.pth"), (path("empty") + "/\r\n").toUtf8());
     auto window = Start();
     window->resize(900, 600);
     window->show();
@@ -72,6 +74,20 @@ TEST_F(AccessibleNamesTest, EveryControlHasANameAScreenReaderCanSay) {
     EXPECT_EQ(UnnamedControls(*window), QStringList()) << "drives and folders shown";
     ChoosePathList(*window, "Work.pth");
     EXPECT_EQ(UnnamedControls(*window), QStringList()) << "a path list shown";
+    // The status panels say which panel speaks before what it says.
+    ClickPathEntry(*window, 0);
+    const struct {
+        const char* key;
+        QString name;
+    } panels[] = {
+        {"Status", "Status: Browsing Directory for files matching '*.*'"},
+        {"FileName", "File name: " + path("empty") + "/"},
+        {"Total", "Total: 0 bytes in 0 files"},
+    };
+    for (const auto& [key, name] : panels) {
+        const QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(Find<QLabel>(*window, key));
+        EXPECT_EQ(panel->text(QAccessible::Name), name) << key;
+    }
 
     frmSetupPathList setup(dialogs, PathListSetup{dir(), "Work.pth", {dir() + "/"}});
     setup.show();
