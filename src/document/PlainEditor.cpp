@@ -144,6 +144,7 @@ void PlainEditor::beginLoad(qint64 expectedSize) {
         ++m_quiet;
     m_loading = true;
     m_characterIndex = false;
+    m_compositionRefused = false;
     // A fresh document for each file: its memory fits the file (the old one is freed even
     // when it was far larger), and it keeps no styling bytes, which plain text never uses.
     // The base editor's own document handle still names the first document, long gone; no
@@ -455,10 +456,18 @@ void PlainEditor::inputMethodEvent(QInputMethodEvent* event) {
     const QString preedit = event->preeditString();
     if (!m_preeditShown)
         keepOffMark();
+    // A composition whose conversion was refused is dropped to its end, unasked.
+    const bool refusedBefore = m_compositionRefused;
+    m_compositionRefused = refusedBefore && !preedit.isEmpty() && commit.isEmpty();
+    if (refusedBefore) {
+        event->accept();
+        return;
+    }
     if (!isUtf8() && !isReadOnly() && !(SameInLatin1(commit) && SameInLatin1(preedit))) {
         // The base editor writes the text as Latin-1: what the code page holds beyond that
         // goes in as its own bytes once the composition is done.
         const Fit fit = makeRoomFor(commit + preedit);
+        m_compositionRefused = fit == Fit::Refused && !preedit.isEmpty() && commit.isEmpty();
         if (fit == Fit::Refused || (fit == Fit::Fits && preedit.isEmpty())) {
             if (m_preeditShown) {
                 QInputMethodEvent none;  // takes the composition shown so far away

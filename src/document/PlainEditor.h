@@ -132,6 +132,7 @@ private:
     std::optional<Change> m_change;
     mutable bool m_characterIndex = false;
     bool m_preeditShown = false;
+    bool m_compositionRefused = false;
     qint64 m_lastAnchor = 0;
     qint64 m_lastCaret = 0;
 };

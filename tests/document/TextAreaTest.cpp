@@ -337,6 +337,21 @@ TEST_F(TextAreaTest, RefusedConversionKeepsTheBytes) {
                 answer->asked.clear();
         }
     }
+
+    // A composition of the input method is asked about once, then dropped to its end.
+    ConversionAnswer declined(m_area, false);
+    const QString file = copyOf(QStringLiteral("latin1-crlf.txt"));
+    const QByteArray original = ReadBytes(file);
+    ASSERT_TRUE(m_area.loadFile(file));
+    for (const QString& preedit : {QStringLiteral("\u0416"), QStringLiteral("\u0416\u0443"), QString()}) {
+        QInputMethodEvent event(preedit, {});
+        if (preedit.isEmpty())
+            event.setCommitString(QStringLiteral("\u0416\u0443\u043A"));
+        QApplication::sendEvent(m_area.editor(), &event);
+    }
+    EXPECT_EQ(declined.asked, QStringList{QStringLiteral("\u0416")});
+    ASSERT_TRUE(m_area.saveFile(file));
+    EXPECT_EQ(ReadBytes(file), original);
 }
 
 TEST_F(TextAreaTest, CommandTextThatFitsKeepsTheSingleByteDocument) {
