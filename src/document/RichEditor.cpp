@@ -2,6 +2,11 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "document/RtfCodec.h"
 
 namespace mirel {
 
@@ -12,8 +17,61 @@ RichEditor::RichEditor(QWidget* parent) : QTextEdit(parent) {
     viewport()->setAcceptDrops(false);
 }
 
+namespace {
+
+// Breaking lines at word boundaries, or anywhere within a word too long for the line,
+// costs time in the square of the word's length. Past this many characters without a
+// break the whole document wraps anywhere instead, which takes time in proportion.
+constexpr qsizetype kLongestWrappedWord = 4096;
+
+bool HasOverlongWord(const QTextDocument& document) {
+    const QString text = document.toRawText();
+    qsizetype word = 0;
+    for (const QChar c : text) {
+        word = c.isSpace() ? 0 : word + 1;
+        if (word > kLongestWrappedWord)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RichEditor::loadRtf(const QByteArray& rtf) {
+    // Filled while no layout follows it, then laid out once when it is shown.
+    auto* filled = new QTextDocument(this);
+    filled->setDefaultFont(document()->defaultFont());
+    filled->setUndoRedoEnabled(false);  // filling is no edit to undo
+    const bool ok = ReadRtf(rtf, *filled);
+    if (!ok)
+        filled->clear();
+    filled->setUndoRedoEnabled(true);
+    const QTextOption::WrapMode wrapMode =
+        HasOverlongWord(*filled) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wrapMode != wordWrapMode()) {
+        document()->clear();  // it goes anyway: not worth laying out again
+        setWordWrapMode(wrapMode);
+    }
+    setDocument(filled);  // deletes the old document, which is ours
+    return ok;
+}
+
 void RichEditor::keyPressEvent(QKeyEvent* event) {
+    const int blocks = document()->blockCount();
     QTextEdit::keyPressEvent(event);
+    // A new paragraph typed in a block that ends at a line break (a long paragraph loaded in
+    // pieces): the new block keeps that end, the one before ends where the user broke it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && document()->blockCount() > blocks) {
+        const QTextBlock before = textCursor().block().previous();
+        if (before.isValid() && before.blockFormat().hasProperty(kLineBreakBlockProperty)) {
+            QTextBlockFormat format = before.blockFormat();
+            format.clearProperty(kLineBreakBlockProperty);
+            QTextCursor cursor(before);
+            cursor.joinPreviousEditBlock();  // undone with the key
+            cursor.setBlockFormat(format);
+            cursor.endEditBlock();
+        }
+    }
     emit keyPressed(event->key(), event->modifiers());
 }
 

@@ -12,6 +12,10 @@ class RichEditor : public QTextEdit {
 public:
     explicit RichEditor(QWidget* parent = nullptr);
 
+    // Shows the document of these RTF bytes; false, and an empty editor, when they are not
+    // RTF. The old document's formatting and undo history go with it.
+    bool loadRtf(const QByteArray& rtf);
+
 signals:
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void mousePressed(Qt::MouseButton button);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -148,8 +149,14 @@ constexpr qsizetype kMaxWordLength = 32;
 // Font sizes stop at 1638 points (in half-points); anything larger is a broken number.
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kDefaultHalfPoints = 24;
-// A property of our own on the character formats the reader makes; see format().
+// Properties of our own on the character formats the reader makes: the font's family and
+// size as the file gives them, which the writer prefers to what is shown (see format()).
 constexpr int kFamilyKeyProperty = QTextFormat::UserProperty + 0x4D31;
+constexpr int kHalfPointsProperty = QTextFormat::UserProperty + 0x4D33;
+// Every font of its own (family, size, bold, italic) costs the display a font lookup of a
+// millisecond or more when the text is laid out. A file may ask for thousands; past this
+// many the rest are shown in the editor's font, and kept for saving.
+constexpr qsizetype kMaxShownFonts = 128;
 
 enum class Action : uint8_t {
     Ansi, MacCharset, PcCharset, PcaCharset, AnsiCodePage, FontCharset, FontCodePage, DefaultFont, FontTable, ColorTable, Red, Green, Blue,
@@ -618,7 +625,10 @@ private:
             paragraph();
             break;
         case Action::Character:
-            put(QChar(keyword.value));
+            if (keyword.value == QChar::LineSeparator)
+                lineBreak();
+            else
+                put(QChar(keyword.value));
             break;
         case Action::UnicodeSkip:
             state.unicodeSkip = std::max(parameter, 0);
@@ -638,9 +648,29 @@ private:
         }
     }
 
+    void lineBreak() {
+        if (destination() != Destination::Text || m_stack.back().chars.hidden || ++m_linesInBlock < kMaxLinesPerBlock) {
+            put(QChar::LineSeparator);
+            return;
+        }
+        // The paragraph goes on in a block of its own; see kMaxLinesPerBlock.
+        flush();
+        QTextBlockFormat ended = m_cursor.blockFormat();
+        ended.setProperty(kLineBreakBlockProperty, true);
+        if (m_stack.back().alignment != Qt::AlignLeft)
+            ended.setAlignment(m_stack.back().alignment);
+        m_cursor.setBlockFormat(ended);
+        QTextBlockFormat next;
+        if (m_stack.back().alignment != Qt::AlignLeft)
+            next.setAlignment(m_stack.back().alignment);
+        m_cursor.insertBlock(next, format(m_stack.back().chars));
+        m_linesInBlock = 0;
+    }
+
     void paragraph() {
         if (destination() != Destination::Text)
             return;
+        m_linesInBlock = 0;
         flush();
         applyAlignment(m_stack.back().alignment);
         m_paragraphAlignment = Qt::AlignLeft;
@@ -671,16 +701,26 @@ private:
         if (m_formatCache && m_cachedProps == props)
             return *m_formatCache;
         QTextCharFormat format;
-        const auto family = m_fonts.constFind(props.font >= 0 ? props.font : m_defaultFont);
-        if (family != m_fonts.constEnd()) {
-            format.setFontFamilies(QStringList{*family});
+        const auto found = m_fonts.constFind(props.font >= 0 ? props.font : m_defaultFont);
+        const QString family = found != m_fonts.constEnd() ? *found : QString();
+        const QString look = family + QLatin1Char('/') + QString::number(props.halfPoints) +
+                             QLatin1Char(props.bold ? 'b' : '-') + QLatin1Char(props.italic ? 'i' : '-');
+        const bool shown = m_shownFonts.contains(look) || m_shownFonts.size() < kMaxShownFonts;
+        if (shown)
+            m_shownFonts.insert(look);
+        if (!family.isEmpty()) {
+            if (shown)
+                format.setFontFamilies(QStringList{family});
             // The document files formats by a hash that sees a family list only as a list,
             // so formats that differ in nothing but the family would all share one hash and
             // each new one be compared with every earlier one. The family as a string keeps
             // their hashes apart.
-            format.setProperty(kFamilyKeyProperty, *family);
+            format.setProperty(kFamilyKeyProperty, family);
         }
-        format.setFontPointSize(props.halfPoints / 2.0);
+        if (shown)
+            format.setFontPointSize(props.halfPoints / 2.0);
+        else
+            format.setProperty(kHalfPointsProperty, props.halfPoints);
         format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(props.italic);
         format.setFontUnderline(props.underline);
@@ -796,10 +836,12 @@ private:
     bool m_colorDefined = false;
 
     QString m_pending;
+    int m_linesInBlock = 0;
     CharProps m_pendingProps;
     Qt::Alignment m_paragraphAlignment = Qt::AlignLeft;
     CharProps m_cachedProps;
     std::optional<QTextCharFormat> m_formatCache;
+    QSet<QString> m_shownFonts;
 };
 
 // Where "{\rtf" starts after leading white space or a byte-order mark, or -1.
@@ -833,12 +875,18 @@ public:
 
     QByteArray write() {
         std::optional<RunProps> current;
+        bool lineGoesOn = false;  // the block before ended at a line break, not a paragraph's end
         for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-            if (block != m_document.begin())
-                m_body += "\\par\n";
-            m_body += "\\pard";
-            m_body += AlignmentWord(block.blockFormat().alignment());
-            m_body += ' ';
+            if (lineGoesOn) {
+                m_body += "\\line ";
+            } else {
+                if (block != m_document.begin())
+                    m_body += "\\par\n";
+                m_body += "\\pard";
+                m_body += AlignmentWord(block.blockFormat().alignment());
+                m_body += ' ';
+            }
+            lineGoesOn = block.blockFormat().boolProperty(kLineBreakBlockProperty);
             for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 if (!fragment.isValid())
@@ -912,9 +960,13 @@ private:
             return *cached;
         const QFont font = format.font().resolve(m_baseFont);
         RunProps props;
-        props.font = fontIndex(font.family());
+        // A font the reader kept but did not show is saved as the file gave it.
+        props.font = fontIndex(format.hasProperty(kFamilyKeyProperty) ? format.stringProperty(kFamilyKeyProperty)
+                                                                      : font.family());
         const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : kDefaultHalfPoints / 2.0;
-        props.halfPoints = std::clamp(qRound(points * 2), 1, kMaxHalfPoints);
+        props.halfPoints = format.hasProperty(kHalfPointsProperty) ? format.intProperty(kHalfPointsProperty)
+                                                                   : qRound(points * 2);
+        props.halfPoints = std::clamp(props.halfPoints, 1, kMaxHalfPoints);
         props.bold = font.bold();
         props.italic = font.italic();
         props.underline = format.hasProperty(QTextFormat::TextUnderlineStyle)

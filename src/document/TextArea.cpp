@@ -149,14 +149,8 @@ void TextArea::Private::showRich() {
 
 bool TextArea::Private::loadRich(const QByteArray& bytes) {
     RichEditor* editor = richEditor();
-    QTextDocument* document = editor->document();
     ++richQuiet;
-    // Filling the document is no edit: nothing to undo.
-    document->setUndoRedoEnabled(false);
-    const bool ok = ReadRtf(bytes, *document);
-    if (!ok)
-        document->clear();
-    document->setUndoRedoEnabled(true);
+    const bool ok = editor->loadRtf(bytes);
     editor->moveCursor(QTextCursor::Start);
     richLastAnchor = richLastPosition = 0;
     --richQuiet;

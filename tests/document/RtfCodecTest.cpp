@@ -13,9 +13,16 @@ namespace {
 
 const QChar kLineBreak = QChar::LineSeparator;
 
-// Paragraphs joined by '\n'; a line break inside a paragraph stays U+2028.
+// Paragraphs joined by '\n'; a line break inside a paragraph is U+2028, whether it stands
+// inside a block or ends one.
 QString Text(const QTextDocument& document) {
-    return document.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QString text;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            text += block.previous().blockFormat().boolProperty(kLineBreakBlockProperty) ? kLineBreak : QChar(u'\n');
+        text += block.text();
+    }
+    return text;
 }
 
 // What a character looks like: the document's default font fills what the format leaves out.
@@ -234,6 +241,79 @@ TEST(RtfCodecTest, HostileInputNeverCrashesAndShowsWhatItCan) {
         }
         const QString text = document.toRawText();
         EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](QChar c) { return c < QChar(0x20) && c != u'\t'; }));
+    }
+}
+
+// Inputs of a million items of one kind: each must come out whole, and no kind may make
+// reading slow down as the count grows.
+TEST(RtfCodecTest, HugeInputsKeepEveryItem) {
+    {
+        SCOPED_TRACE("a million line breaks in one paragraph");
+        constexpr int kLines = 1000000;
+        QByteArray rtf = "{\\rtf1\\ansi\\qc ";
+        QString expected;
+        for (int i = 0; i < kLines; ++i) {
+            rtf += "a\\line ";
+            expected += QLatin1Char('a');
+            expected += kLineBreak;
+        }
+        rtf += "end\\par\n\\pard next}";
+        expected += QStringLiteral("end\nnext");
+        QTextDocument document;
+        ASSERT_TRUE(ReadRtf(rtf, document));
+        EXPECT_EQ(Text(document), expected);
+        // Every line of the paragraph keeps its alignment, and it is saved as it was read.
+        EXPECT_EQ(document.begin().blockFormat().alignment(), Qt::AlignHCenter);
+        EXPECT_EQ(document.lastBlock().previous().blockFormat().alignment(), Qt::AlignHCenter);
+        EXPECT_EQ(document.lastBlock().blockFormat().alignment(), Qt::AlignLeft);
+        const QByteArray written = WriteRtf(document);
+        EXPECT_EQ(written.count("\\par\n"), 1);
+        EXPECT_EQ(written.count("\\line "), kLines);
+        QTextDocument copy;
+        ASSERT_TRUE(ReadRtf(written, copy));
+        EXPECT_EQ(Text(copy), expected);
+    }
+    {
+        SCOPED_TRACE("35,000 fonts, each used");
+        constexpr int kFonts = 35000;
+        QByteArray table;
+        QByteArray body;
+        for (int i = 0; i < kFonts; ++i) {
+            table += "{\\f" + QByteArray::number(i) + " Font" + QByteArray::number(i) + ";}";
+            body += "{\\f" + QByteArray::number(i) + " x}";
+        }
+        QTextDocument document;
+        ASSERT_TRUE(ReadRtf("{\\rtf1\\ansi{\\fonttbl" + table + "}" + body + "}", document));
+        EXPECT_EQ(Text(document), QString(kFonts, QLatin1Char('x')));
+        // Each x is saved in its own font, the fonts in the order of their use.
+        const QByteArray written = WriteRtf(document);
+        qsizetype at = 0;
+        for (int i = 0; i < kFonts && at >= 0; ++i)
+            at = written.indexOf(" Font" + QByteArray::number(i) + ';', at);
+        EXPECT_GE(at, 0);
+        QTextDocument copy;
+        ASSERT_TRUE(ReadRtf(written, copy));
+        EXPECT_EQ(WriteRtf(copy), written);
+    }
+    {
+        SCOPED_TRACE("3,000 sizes in 1,000 families are all saved");
+        QByteArray table;
+        QByteArray body;
+        for (int i = 0; i < 1000; ++i)
+            table += "{\\f" + QByteArray::number(i) + " Font" + QByteArray::number(i) + ";}";
+        for (int i = 0; i < 3000; ++i)
+            body += "{\\f" + QByteArray::number(i % 1000) + "\\fs" + QByteArray::number(i + 1) + " x}";
+        QTextDocument document;
+        ASSERT_TRUE(ReadRtf("{\\rtf1\\ansi{\\fonttbl" + table + "}" + body + "}", document));
+        const QByteArray written = WriteRtf(document);
+        for (int i = 0; i < 3000; ++i)
+            ASSERT_TRUE(written.contains("\\fs" + QByteArray::number(i + 1) + ' ')) << i + 1;
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_TRUE(written.contains(" Font" + QByteArray::number(i) + ';')) << i;
+        QTextDocument copy;
+        ASSERT_TRUE(ReadRtf(written, copy));
+        EXPECT_EQ(Runs(copy), Runs(document));
+        EXPECT_EQ(WriteRtf(copy), written);
     }
 }
 
