@@ -55,6 +55,10 @@ DocumentCommands::DocumentCommands(MainWindowServices& services, QWidget* toolba
     connect(&txtNotes, &TextArea::selectionChanged, this, &DocumentCommands::txtNotes_SelChange);
     connect(&txtNotes, &TextArea::keyPressed, this, &DocumentCommands::txtNotes_SelChange);
     connect(&services.statusPanels(), &StatusPanels::panelClicked, this, &DocumentCommands::status_PanelClick);
+    txtNotes.setConversionQuestion([this](const QString& character) {
+        return m_services.dialogs().askYesNo(ConversionQuestion(character), QStringLiteral("Convert to UTF-8"));
+    });
+    connect(&txtNotes, &TextArea::editRefused, this, [this] { m_services.dialogs().beep(); });
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &DocumentCommands::FileChangedOnDisk);
 
@@ -103,6 +107,7 @@ void DocumentCommands::ApplyReadOnlyMode() {
     if (QAbstractButton* save = m_services.toolbarButton(QStringLiteral("cmdToolbar0")))
         save->setEnabled(!session.ReadOnlyMode);
     chkAutoSave->setVisible(!session.ReadOnlyMode);
+    txtNotes.setReadOnly(session.ReadOnlyMode);  // typing that could never be saved is refused
 }
 
 void DocumentCommands::RestoreTextAreaFont() {
@@ -220,7 +225,9 @@ void DocumentCommands::ShowFileFailed(const QString& reason) {
     WriteLog(QStringLiteral("Err#0 = ") + reason + QStringLiteral(" displaying file '") + session.glbFilename +
              QLatin1Char('\''));
     m_services.dialogs().beep();
-    txtNotes.setText(QStringLiteral("Cant Open ") + session.glbFilename);
+    // Why, when the text area said: a file too large for it, or for the memory left.
+    txtNotes.setText(QStringLiteral("Cant Open ") + session.glbFilename +
+                     (m_loadError.isEmpty() ? QString() : CrLf + m_loadError));
     session.glbFilename.clear();
     m_services.UpdateStatusBar();
     QWidget& window = m_services.mainWindow();
@@ -244,7 +251,9 @@ DocumentCommands::LoadResult DocumentCommands::LoadFileIntoText(const QString& f
     BusyCursor busy;
     int errorNumber = 0;
     QString errorText;
+    m_loadError.clear();
     if (!txtNotes.loadFile(fileName, &errorNumber, &errorText)) {
+        m_loadError = errorText;
         WriteLog(QStringLiteral("Err#") + QString::number(errorNumber) + QLatin1Char('=') + errorText +
                  QStringLiteral("  error occurred loading ") + fileName);
         return LoadResult::Failed;
@@ -266,7 +275,8 @@ void DocumentCommands::GoToLine(qint64 line) {
 
 void DocumentCommands::ShowCaretPosition() {
     StatusPanels& status = m_services.statusPanels();
-    status.setPanelText(QStringLiteral("Status"), QStringLiteral("Editing File"));
+    status.setPanelText(QStringLiteral("Status"), m_services.session().ReadOnlyMode ? ReadOnlyStatus
+                                                                                    : QStringLiteral("Editing File"));
     const qint64 length = txtNotes.length();
     const qint64 position = txtNotes.selStart();
     const int lines = txtNotes.lineFromPosition(length) + 1;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QString>
 
 class QAction;
 class QCheckBox;
@@ -13,6 +14,9 @@ namespace mirel {
 
 class MainWindowServices;
 class TextArea;
+
+// What the status bar says of a file shown in read-only mode.
+inline const QString ReadOnlyStatus = QStringLiteral("Viewing File (read only)");
 
 // Showing a file in the text area and saving it: the File menu's save items and auto-save,
 // the toolbar's Save button, font size slider and auto-save box, the caret status and the
@@ -90,6 +94,7 @@ private:
     QAction* mnuFileAutoSave = nullptr;
     QAction* mnuOptShowHexChar = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;
+    QString m_loadError;  // the text area's reason when the last load failed
     QString m_stampedFile;
     FileStamp m_stamp;
 };

@@ -79,7 +79,12 @@ void EditCommands::SelectAllAndCopy() {
     QGuiApplication::clipboard()->setText(txtNotes.selText());
 }
 
-void EditCommands::ReplaceAllByClipboard() { txtNotes.setText(QGuiApplication::clipboard()->text()); }
+bool EditCommands::Editable() const { return !m_services.session().ReadOnlyMode; }
+
+void EditCommands::ReplaceAllByClipboard() {
+    if (Editable())
+        txtNotes.setText(QGuiApplication::clipboard()->text());
+}
 
 void EditCommands::mnuEditWrap_Click() {
     txtNotes.setWordWrap(mnuEditWrap->isChecked());
@@ -96,9 +101,14 @@ void EditCommands::txtNotes_MouseDown(Qt::MouseButton button) {
     popup->popup(QCursor::pos());
 }
 
-void EditCommands::txtNotes_TextDropped(const QString& text) { txtNotes.appendText(CrLf + text); }
+void EditCommands::txtNotes_TextDropped(const QString& text) {
+    if (Editable())
+        txtNotes.appendText(CrLf + text);
+}
 
 void EditCommands::txtNotes_FilesDropped(const QStringList& files) {
+    if (!Editable())
+        return;
     const QString question =
         QStringLiteral("Copy contents from ") + QString::number(files.size()) + QStringLiteral(" files into Textbox?");
     UserDialogs& dialogs = m_services.dialogs();

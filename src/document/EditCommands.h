@@ -25,6 +25,8 @@ private:
     void ConnectToolbar(const char* button, void (TextArea::*command)());
     void SelectAllAndCopy();
     void ReplaceAllByClipboard();
+    // False in read-only mode, where nothing may change the text.
+    bool Editable() const;
     void mnuEditWrap_Click();
     void txtNotes_MouseDown(Qt::MouseButton button);
     void txtNotes_TextDropped(const QString& text);

@@ -138,7 +138,11 @@ void frmMirel::CreateMenus() {
 
 bool frmMirel::SaveIfModified() { return m_document->SaveIfModified(); }
 
-void frmMirel::UpdateStatusBar() { m_browser->UpdateStatusBar(); }
+void frmMirel::UpdateStatusBar() {
+    m_browser->UpdateStatusBar();
+    if (m_session.ReadOnlyMode && !m_session.glbFilename.isEmpty())
+        m_status->setPanelText(QStringLiteral("Status"), ReadOnlyStatus);
+}
 
 void frmMirel::DisplayOutputResults(const QString& text) { txtNotes->setText(text); }
 
@@ -199,8 +203,10 @@ void frmMirel::StartUpCheck() {
     WriteLog(QStringLiteral("Reading Title from INI file : '") + title + QLatin1Char('\''));
     if (title.isEmpty()) {
         if (!QFileInfo::exists(m_session.IniFileName)) {
-            CreateDefaultIni(m_session.IniFileName);
-            WriteLog(QStringLiteral("Setup - created new INI File (no other was there)"));
+            if (CreateDefaultIni(m_session.IniFileName))
+                WriteLog(QStringLiteral("Setup - created new INI File (no other was there)"));
+            else
+                WriteLog(QStringLiteral("Setup - could not create a new INI File, going on with the default settings"));
         } else {
             WriteLog(QStringLiteral("Setup - updating existing INI file"));
             WriteTitleAndVersion();

@@ -8,6 +8,7 @@
 #include "app/modConfig.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
+#include "document/DocumentLogic.h"
 #include "document/TextArea.h"
 #include "support/MainWindowDriver.h"
 #include "ui/StatusPanels.h"
@@ -210,6 +211,37 @@ TEST_F(DocumentWindowTest, AChangeByAnotherProgramIsFollowedOrGuardedAgainst) {
     EXPECT_TRUE(dialogs.prompts().isEmpty());
 }
 
+TEST_F(DocumentWindowTest, ReadOnlyModeRefusesTypingAndSaysSo) {
+    auto window = Start({{"TextEditor/ReadOnly", "1"}});
+    Click(*window, "a.txt");
+    EXPECT_EQ(Panel(*window, "Status"), "Viewing File (read only)");
+    Text(*window)->setSelection(0, 0);
+    QTest::keyClicks(Text(*window)->editor(), "xyz");
+    emit Text(*window)->textDropped("dropped");
+    EXPECT_EQ(Text(*window)->text(), "alpha\r\nline two\r\n");
+    EXPECT_FALSE(window->session().TextModified);
+    EXPECT_EQ(Panel(*window, "Status"), "Viewing File (read only)");
+}
+
+TEST_F(DocumentWindowTest, AWindows1252FileBecomesUtf8OnlyWhenTheUserAgrees) {
+    WriteBytes(docs + "/latin.txt", "caf\xe9\n");
+    auto window = Start();
+    ClickFile(*window, "latin.txt");
+    Text(*window)->setSelection(0, 0);
+    dialogs.queue(MsgResult::No);
+    Text(*window)->replaceSelection(QString::fromUtf8("\u03a9"));
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_EQ(dialogs.prompts()[0].text, ConversionQuestion(QString::fromUtf8("\u03a9")));
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_EQ(Text(*window)->encoding(), TextArea::Encoding::SingleByte);
+
+    dialogs.queue(MsgResult::Yes);
+    Text(*window)->replaceSelection(QString::fromUtf8("\u03a9"));
+    EXPECT_EQ(Text(*window)->encoding(), TextArea::Encoding::Utf8);
+    Trigger(*window, "mnuFileSave");
+    EXPECT_EQ(ReadBytes(docs + "/latin.txt"), "\xce\xa9" "caf\xc3\xa9\n");
+}
+
 TEST_F(DocumentWindowTest, LargeFilesAreShownOnlyWhenTheUserAgrees) {
     WriteBytes(docs + "/small.log", QByteArray(1000499, 'x'));
     WriteBytes(docs + "/big.log", QByteArray(1000501, 'x'));
@@ -239,7 +271,7 @@ TEST_F(DocumentWindowTest, AnUnreadableFileShowsWhyAndKeepsNothingCurrent) {
     auto window = Start();
     QFile::remove(docs + "/b.txt");  // vanishes after the list was filled
     Click(*window, "b.txt");
-    EXPECT_EQ(Text(*window)->text(), "Cant Open " + docs + "/b.txt");
+    EXPECT_EQ(Text(*window)->text(), "Cant Open " + docs + "/b.txt\r\nNo such file or directory");
     EXPECT_EQ(window->windowTitle(), "Mirel - " + docs + "/b.txt (cant read file)");
     EXPECT_EQ(window->session().glbFilename, "");
     EXPECT_FALSE(window->session().TextModified);
