@@ -235,6 +235,11 @@ struct CharProps {
     bool operator==(const CharProps&) const = default;
 };
 
+size_t qHash(const CharProps& props, size_t seed = 0) {
+    return qHashMulti(seed, props.font, props.halfPoints, props.bold, props.italic, props.underline, props.strike,
+                      props.hidden, props.fore, props.back);
+}
+
 struct GroupState {
     CharProps chars;
     Qt::Alignment alignment = Qt::AlignLeft;
@@ -557,7 +562,7 @@ private:
             break;
         case Action::DefaultFont:
             m_defaultFont = parameter;
-            m_formatCache.reset();
+            m_formats.clear();
             break;
         case Action::FontTable:
             setDestination(Destination::FontTable);
@@ -698,8 +703,10 @@ private:
     }
 
     const QTextCharFormat& format(const CharProps& props) {
-        if (m_formatCache && m_cachedProps == props)
-            return *m_formatCache;
+        // Formats are made once: text that switches between a few of them (bold words in
+        // plain text) hands the document the same format objects, whose hashes are known.
+        if (const auto cached = m_formats.constFind(props); cached != m_formats.constEnd())
+            return *cached;
         QTextCharFormat format;
         const auto found = m_fonts.constFind(props.font >= 0 ? props.font : m_defaultFont);
         const QString family = found != m_fonts.constEnd() ? *found : QString();
@@ -729,9 +736,7 @@ private:
             format.setForeground(fore);
         if (const QColor back = color(props.back); back.isValid())
             format.setBackground(back);
-        m_cachedProps = props;
-        m_formatCache = format;
-        return *m_formatCache;
+        return *m_formats.insert(props, format);
     }
 
     void commitFont() {
@@ -741,7 +746,7 @@ private:
             const QString name = m_fontName.trimmed();
             if (!name.isEmpty()) {
                 m_fonts.insert(m_fontNumber, name);
-                m_formatCache.reset();
+                m_formats.clear();
                 m_fontNumber = -1;
             }
         }
@@ -804,7 +809,7 @@ private:
         m_colors.push_back(m_colorDefined ? QColor(m_red, m_green, m_blue) : QColor());
         m_red = m_green = m_blue = 0;
         m_colorDefined = false;
-        m_formatCache.reset();
+        m_formats.clear();
     }
 
     const char* m_data;
@@ -839,8 +844,7 @@ private:
     int m_linesInBlock = 0;
     CharProps m_pendingProps;
     Qt::Alignment m_paragraphAlignment = Qt::AlignLeft;
-    CharProps m_cachedProps;
-    std::optional<QTextCharFormat> m_formatCache;
+    QHash<CharProps, QTextCharFormat> m_formats;
     QSet<QString> m_shownFonts;
 };
 
