@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -24,13 +25,16 @@ namespace {
 // break the whole document wraps anywhere instead, which takes time in proportion.
 constexpr qsizetype kLongestWrappedWord = 4096;
 
+// Words as the line breaker sees them: text in scripts written without spaces breaks
+// between its characters.
 bool HasOverlongWord(const QTextDocument& document) {
     const QString text = document.toRawText();
-    qsizetype word = 0;
-    for (const QChar c : text) {
-        word = c.isSpace() ? 0 : word + 1;
-        if (word > kLongestWrappedWord)
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype last = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        if (at - last > kLongestWrappedWord)
             return true;
+        last = at;
     }
     return false;
 }
