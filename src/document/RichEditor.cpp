@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 
 #include "document/RtfCodec.h"
 
@@ -43,7 +44,9 @@ bool HasOverlongWord(const QTextDocument& document) {
 
 bool RichEditor::loadRtf(const QByteArray& rtf) {
     // Filled while no layout follows it, then laid out once when it is shown.
-    auto* filled = new QTextDocument(this);
+    // Not the editor's until it is shown, so that running out of memory on the way leaves
+    // nothing behind.
+    auto filled = std::make_unique<QTextDocument>();
     filled->setDefaultFont(document()->defaultFont());
     filled->setUndoRedoEnabled(false);  // filling is no edit to undo
     const bool ok = ReadRtf(rtf, *filled);
@@ -56,7 +59,13 @@ bool RichEditor::loadRtf(const QByteArray& rtf) {
         document()->clear();  // it goes anyway: not worth laying out again
         setWordWrapMode(wrapMode);
     }
-    setDocument(filled);  // deletes the old document, which is ours
+    // A document loaded earlier is ours to delete; the editor deletes only its own first one.
+    QTextDocument* const old = document();
+    const bool loadedEarlier = old->parent() == this;
+    setDocument(filled.get());
+    filled.release()->setParent(this);
+    if (loadedEarlier)
+        delete old;
     return ok;
 }
 
