@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
+
 #include "browse/PathLists.h"
 #include "browse/frmBrowseFolders.h"
 #include "browse/frmSetupPathList.h"
@@ -42,6 +44,11 @@ bool IsExcepted(const QWidget* widget) {
     return false;
 }
 
+bool HasLabel(const QWidget& window, const QWidget* widget) {
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) { return label->buddy() == widget; });
+}
+
 // The controls of the window that a keyboard reaches or that take input, and that a
 // screen reader would announce without a name: what it hears is the accessible name Qt
 // gives them (their own, their caption, or their label's).
@@ -54,8 +61,12 @@ QStringList UnnamedControls(QWidget& window) {
             continue;  // the text box of an editable combo answers for the combo
         if (!(widget->focusPolicy() & Qt::TabFocus) && !IsInputControl(widget))
             continue;
+        // Qt lets a combo box without a name announce its current entry, which is a value,
+        // not what the box is for.
+        const bool valueAsName = qobject_cast<QComboBox*>(widget) && widget->accessibleName().isEmpty() &&
+                                 !HasLabel(window, widget);
         const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+        if (valueAsName || !accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
             unnamed << (widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
                                                        : widget->objectName());
     }
