@@ -571,6 +571,11 @@ TEST_F(TextAreaTest, FilesTooLargeForTheTextAreaAreRefused) {
 // The memory runs out while the file is read (the program's address space is limited in a
 // child process): the load fails like any other and the program goes on.
 TEST_F(TextAreaTest, RunningOutOfMemoryWhileLoadingFailsCleanly) {
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer's allocator ends the program on an allocation it cannot serve
+    // instead of throwing, and its shadow memory does not fit a limited address space.
+    GTEST_SKIP() << "needs the standard allocator";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QStringList files{path(QStringLiteral("big.log")), path(QStringLiteral("big.rtf"))};
     for (const QString& file : files) {
