@@ -89,7 +89,9 @@ TEST_F(SafeReadsTest, OnlyRegularFilesUpToTheLimitAreRead) {
 TEST_F(SafeReadsTest, SettingsAndListReadersRefuseWhatIsNoRegularFile) {
     FeedingPipe pipe(path("pipe"), "[a]\nx=from the pipe\n");
     ASSERT_TRUE(pipe.made());
-    ASSERT_TRUE(QFile::link("/dev/null", path("device")));
+    const QString device = NullDeviceForTests(dir());
+    ASSERT_FALSE(device.isEmpty());
+    ASSERT_TRUE(QFile::link(device, path("device")));
     WriteOversized(path("oversized"), "[a]\nx=from the big file\n");
 
     for (const QString& name : {path("pipe"), path("device"), path("oversized")}) {
@@ -113,7 +115,9 @@ TEST_F(SafeReadsTest, SettingsAndListReadersRefuseWhatIsNoRegularFile) {
 TEST_F(SafeReadsTest, LoadTextFileTellsTheUserItCannotLoadAPipeOrDevice) {
     FeedingPipe pipe(path("pipe"), "from the pipe\r\n");
     ASSERT_TRUE(pipe.made());
-    ASSERT_TRUE(QFile::link("/dev/null", path("device")));
+    const QString device = NullDeviceForTests(dir());
+    ASSERT_FALSE(device.isEmpty());
+    ASSERT_TRUE(QFile::link(device, path("device")));
 
     ScriptedDialogs dialogs;
     EXPECT_EQ(LoadTextFile(path("pipe"), dialogs), "");

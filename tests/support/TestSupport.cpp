@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <ostream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "app/TextDecoding.h"
@@ -9,6 +11,15 @@
 namespace mirel::test {
 
 bool PermissionsApply() { return geteuid() != 0; }
+
+QString NullDeviceForTests(const QString& directory) {
+    if (geteuid() != 0)
+        return QStringLiteral("/dev/null");
+    const QString node = directory + QStringLiteral("/null-device");
+    if (mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        return QString();
+    return node;
+}
 
 QByteArray ReadBytes(const QString& fileName) {
     QFile file(fileName);

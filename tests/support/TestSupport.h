@@ -13,6 +13,11 @@ namespace mirel::test {
 // File permissions do not stop root; tests of refused writes skip then.
 bool PermissionsApply();
 
+// A character device like /dev/null for tests that must never write to it: as root a node
+// of its own in `directory` (a fault that replaced it would then spoil only that copy, not
+// the machine's /dev/null), otherwise /dev/null itself, which a user cannot replace.
+QString NullDeviceForTests(const QString& directory);
+
 QByteArray ReadBytes(const QString& fileName);
 void WriteBytes(const QString& fileName, const QByteArray& bytes);
 
