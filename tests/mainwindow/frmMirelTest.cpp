@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -136,6 +138,9 @@ TEST_F(frmMirelTest, AnUnwritableProgramDirectoryDoesNotStopStartUp) {
     EXPECT_EQ(window->windowTitle(), "Mirel (Divazo Veririv)");
     EXPECT_EQ(window->session().ContentsLineChangeWidth, 8);
     EXPECT_FALSE(QFileInfo::exists(path("gone")));
+    // No list file could be made: the built-in lists stand in.
+    EXPECT_GT(Find<QListWidget>(*window, "lstXTN")->count(), 0);
+    EXPECT_GT(Find<QComboBox>(*window, "cmbFilePattern")->count(), 0);
 }
 
 TEST_F(frmMirelTest, StoredNumbersAreBroughtWithinTheScreenAndTheWindow) {
