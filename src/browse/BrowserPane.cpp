@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "app/DefaultFiles.h"
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
 #include "app/SessionState.h"
@@ -140,6 +141,8 @@ void BrowserPane::CreateControls(QWidget* parent) {
     connect(File1, &FileListBox::fileClicked, this, &BrowserPane::File1_Click);
     connect(File1, &FileListBox::rightButtonDown, this, &BrowserPane::fileListRightClicked);
     connect(File1, &FileListBox::fileDoubleClicked, this, &BrowserPane::fileListDoubleClicked);
+    connect(File1, &FileListBox::unusableEntryChosen, this,
+            [this](const QString& message) { m_services.dialogs().inform(message); });
 }
 
 void BrowserPane::CreateViewMenuItems() {
@@ -194,15 +197,13 @@ bool BrowserPane::eventFilter(QObject* watched, QEvent* event) {
 // Start-up and exit.
 
 void BrowserPane::LoadExtensionAndPatternLists() {
+    // A list file that cannot be read (an unwritable program folder never got one) leaves
+    // the built-in list rather than an empty one.
     const SessionState& session = m_services.session();
-    if (QFileInfo::exists(session.glbXTNList)) {
-        ListWidgetList extensions(lstXTN);
-        LoadFileToListBox(extensions, session.glbXTNList, 0);
-    }
-    if (QFileInfo::exists(session.PatternListFile)) {
-        ComboBoxList patterns(cmbFilePattern);
-        LoadFileToListBox(patterns, session.PatternListFile, 0);
-    }
+    ListWidgetList extensions(lstXTN);
+    LoadListFileOrDefaults(extensions, session.glbXTNList, DefaultExtensionLines());
+    ComboBoxList patterns(cmbFilePattern);
+    LoadListFileOrDefaults(patterns, session.PatternListFile, DefaultPatternLines());
     cmbFilePattern->setEditText(QStringLiteral("*.*"));
 }
 

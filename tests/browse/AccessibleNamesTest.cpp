@@ -23,10 +23,7 @@ namespace mirel::test {
 namespace {
 
 // Controls that others are still naming; each comes off this list once it has its name.
-const QStringList NotYetNamed = {
-    "cmdToolbar0", "cmdToolbar1", "cmdToolbar2", "cmdToolbar3", "cmdToolbar4", "cmdToolbar5", "cmdToolbar6",
-    "cmdToolbar7", "Slider1",     "chkAutoSave", "txtNotes",
-};
+const QStringList NotYetNamed = {};
 
 bool IsInputControl(const QWidget* widget) {
     if (qobject_cast<const QScrollBar*>(widget))
