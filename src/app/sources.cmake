@@ -9,6 +9,7 @@ list(APPEND MIREL_CORE_SOURCES
   app/TextDecoding.cpp
   app/ByteEncoding.cpp
   app/SessionState.cpp
+  app/BackgroundJob.cpp
 )
 list(APPEND MIREL_WIDGET_SOURCES
   app/FormPosition.cpp
