@@ -32,19 +32,23 @@ QString StatusDateTime(const QString& path) {
     return info.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
-StatusTexts BrowsingStatusTexts(const QString& pattern, const QString& pathname) {
+std::optional<QString> BrowsingTotalText(const QString& pattern, const QString& pathname, JobContext* job) {
+    if (!QFileInfo(pathname).isDir())
+        return std::nullopt;
+    QString directory = pathname;
+    qint64 totalSize = 0;
+    // A blank pattern lists every file, so the count must take every file too.
+    const bool blank = QString(pattern).remove(QLatin1Char(';')).trimmed().isEmpty();
+    const qint64 count = CountMatchingFiles(directory, blank ? QStringLiteral("*.*") : pattern, totalSize, job);
+    return FormatCount(totalSize) + QStringLiteral(" bytes in ") + QString::number(count) + QStringLiteral(" files    ");
+}
+
+StatusTexts BrowsingStatusTexts(const QString& pattern, const QString& pathname, bool countFiles) {
     StatusTexts texts;
     texts.status = QStringLiteral("Browsing Directory for files matching '") + pattern + QStringLiteral("' ");
     texts.fileName = pathname + QStringLiteral("  ");
-    if (QFileInfo(pathname).isDir()) {
-        QString directory = pathname;
-        qint64 totalSize = 0;
-        // A blank pattern lists every file, so the count must take every file too.
-        const bool blank = QString(pattern).remove(QLatin1Char(';')).trimmed().isEmpty();
-        const qint64 count = CountMatchingFiles(directory, blank ? QStringLiteral("*.*") : pattern, totalSize);
-        texts.total = FormatCount(totalSize) + QStringLiteral(" bytes in ") + QString::number(count) +
-                      QStringLiteral(" files    ");
-    }
+    if (countFiles)
+        texts.total = BrowsingTotalText(pattern, pathname);
     const bool endsWithSeparator = pathname.endsWith(PathSeparator);
     const QString date = StatusDateTime(endsWithSeparator ? WithoutTrailingSeparator(pathname) : pathname);
     if (!date.isEmpty())

@@ -6,6 +6,8 @@
 
 namespace mirel {
 
+class JobContext;
+
 // The file pattern for the chosen extensions: each entry with "*." in front unless it
 // already starts so, joined by ";". With nothing chosen, "*." + the current entry (and a
 // log line).
@@ -20,8 +22,13 @@ struct StatusTexts {
 };
 
 // While browsing: the pattern, the directory, the matching files' count and size, the
-// directory's date.
-StatusTexts BrowsingStatusTexts(const QString& pattern, const QString& pathname);
+// directory's date. Counting reads every file's size, which takes a while in a big folder:
+// without `countFiles` the total is left out, for BrowsingTotalText to fill in off the
+// window's thread.
+StatusTexts BrowsingStatusTexts(const QString& pattern, const QString& pathname, bool countFiles = true);
+// The total panel while browsing ("... bytes in ... files"); none when the path is not a
+// directory. A stopped job gets a meaningless text.
+std::optional<QString> BrowsingTotalText(const QString& pattern, const QString& pathname, JobContext* job = nullptr);
 // While a file is shown.
 StatusTexts ViewingStatusTexts(const QString& pathname, const QString& filename);
 

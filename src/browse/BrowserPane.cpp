@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
+#include "app/BackgroundJob.h"
 #include "app/DefaultFiles.h"
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
@@ -39,6 +41,9 @@ namespace mirel {
 namespace {
 
 const QString BrowsingCaption = QStringLiteral("Mirel - browsing directory ");
+// Long enough to cover the gap between keys of a pattern being typed, short enough to feel
+// like an answer to the last key.
+constexpr int PatternPauseMs = 300;
 
 // A list the arrow keys browse, as they browse the file list: a key that moves the current
 // entry counts as a click on it; a key that leaves it where it is (Enter, a modifier)
@@ -81,6 +86,17 @@ using ExtensionList = KeyBrowsedList<QListWidget>;
 BrowserPane::BrowserPane(MainWindowServices& services, QWidget* parent)
     : QObject(&services.mainWindow()), m_services(services) {
     setObjectName(QStringLiteral("BrowserPane"));
+    m_count = new BackgroundJob(this);
+    connect(m_count, &BackgroundJob::finished, this, &BrowserPane::ShowCount);
+    connect(m_count, &BackgroundJob::stopped, this, &BrowserPane::SettleIfIdle);
+    connect(m_count, &BackgroundJob::failed, this, [this](const QString& reason) {
+        WriteLog(QStringLiteral("Counting the files of ") + m_countedDirectory + QStringLiteral(" failed: ") + reason);
+        SettleIfIdle();
+    });
+    m_patternPause = new QTimer(this);
+    m_patternPause->setSingleShot(true);
+    m_patternPause->setInterval(PatternPauseMs);
+    connect(m_patternPause, &QTimer::timeout, this, &BrowserPane::cmbFilePattern_Change);
     CreateControls(parent);
     CreateViewMenuItems();
     CreateExtensionPopup();
@@ -134,7 +150,9 @@ void BrowserPane::CreateControls(QWidget* parent) {
     connect(dirAllPath, &DirectoryList::directoryClicked, this, &BrowserPane::dirAllPath_Click);
     connect(cmbBrowse, &QComboBox::activated, this, &BrowserPane::cmbBrowse_Click);
     connect(lstPath, &QTreeWidget::itemClicked, this, &BrowserPane::lstPath_Click);
-    connect(cmbFilePattern, &QComboBox::currentTextChanged, this, &BrowserPane::cmbFilePattern_Change);
+    connect(cmbFilePattern, &QComboBox::currentTextChanged, m_patternPause, qOverload<>(&QTimer::start));
+    // An entry chosen from the drop-down is complete: no more keys are coming.
+    connect(cmbFilePattern, &QComboBox::activated, this, &BrowserPane::ApplyPatternNow);
     connect(lstXTN, &QListWidget::itemClicked, this, &BrowserPane::lstXTN_Click);
     connect(lstXTN, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { mnuPopUpXtn->popup(lstXTN->viewport()->mapToGlobal(at)); });
@@ -205,6 +223,7 @@ void BrowserPane::LoadExtensionAndPatternLists() {
     ComboBoxList patterns(cmbFilePattern);
     LoadListFileOrDefaults(patterns, session.PatternListFile, DefaultPatternLines());
     cmbFilePattern->setEditText(QStringLiteral("*.*"));
+    ApplyPatternNow();
 }
 
 void BrowserPane::ShowBrowserControls() {
@@ -221,8 +240,7 @@ void BrowserPane::FillPathListChoice() {
     // Until a directory is chosen the lists show the user's home folder.
     dirAllPath->setPath(QDir::homePath());
     m_services.session().glbPathname = dirAllPath->path();
-    File1->setPattern(cmbFilePattern->currentText());
-    File1->setPath(m_services.session().glbPathname);
+    File1->setPathAndPattern(m_services.session().glbPathname, cmbFilePattern->currentText());
     cmbBrowse->setCurrentIndex(0);
     cmbBrowse_Click();
     UpdateStatusBar();
@@ -258,8 +276,7 @@ void BrowserPane::RestoreLastDirectory() {
     }
     File1->setEnabled(true);
     session.glbFilename.clear();
-    File1->setPattern(cmbFilePattern->currentText());
-    File1->setPath(session.glbPathname);
+    File1->setPathAndPattern(session.glbPathname, cmbFilePattern->currentText());
     UpdateStatusBar();
 }
 
@@ -305,10 +322,50 @@ void BrowserPane::SetStatusTexts(const StatusTexts& texts) {
 
 void BrowserPane::UpdateStatusBar() {
     const SessionState& session = m_services.session();
-    if (session.glbFilename.isEmpty())
-        SetStatusTexts(BrowsingStatusTexts(cmbFilePattern->currentText(), session.glbPathname));
-    else
+    if (session.glbFilename.isEmpty()) {
+        const QString pattern = cmbFilePattern->currentText();
+        SetStatusTexts(BrowsingStatusTexts(pattern, session.glbPathname, false));
+        StartCount(pattern, session.glbPathname);
+    } else {
+        StopCount();
         SetStatusTexts(ViewingStatusTexts(session.glbPathname, session.glbFilename));
+    }
+}
+
+void BrowserPane::StartCount(const QString& pattern, const QString& directory) {
+    if (!QFileInfo(directory).isDir()) {
+        StopCount();  // the total panel keeps what it showed
+        return;
+    }
+    // Until the count comes the panel shows none rather than the folder before's.
+    m_services.statusPanels().setPanelText(QStringLiteral("Total"), QString());
+    m_countedPattern = pattern;
+    m_countedDirectory = directory;
+    m_count->start([pattern, directory](JobContext& job) {
+        const std::optional<QString> total = BrowsingTotalText(pattern, directory, &job);
+        return total ? QVariant(*total) : QVariant();
+    });
+}
+
+void BrowserPane::StopCount() {
+    m_count->stop();
+    m_countedDirectory.clear();
+}
+
+void BrowserPane::ShowCount(const QVariant& total) {
+    // A file chosen since, or another folder or pattern, has a panel of its own.
+    const SessionState& session = m_services.session();
+    if (total.isValid() && session.glbFilename.isEmpty() && session.glbPathname == m_countedDirectory &&
+        cmbFilePattern->currentText() == m_countedPattern)
+        m_services.statusPanels().setPanelText(QStringLiteral("Total"), total.toString());
+    SettleIfIdle();
+}
+
+bool BrowserPane::busy() const { return m_count->isRunning() || m_patternPause->isActive(); }
+
+void BrowserPane::SettleIfIdle() {
+    if (!busy())
+        emit listingSettled();
 }
 
 void BrowserPane::SetCaption(const QString& caption) { m_services.mainWindow().setWindowTitle(caption); }
@@ -333,8 +390,7 @@ void BrowserPane::BrowseDirectory(const QString& directory) {
     SessionState& session = m_services.session();
     File1->setEnabled(true);
     session.glbFilename.clear();
-    File1->setPattern(cmbFilePattern->currentText());
-    File1->setPath(directory);
+    File1->setPathAndPattern(directory, cmbFilePattern->currentText());
     m_services.textArea().clear();
     session.TextModified = false;
     SetCaption(BrowsingCaption + directory);
@@ -418,16 +474,19 @@ void BrowserPane::lstPath_Click() {
 }
 
 void BrowserPane::cmbFilePattern_Change() {
+    m_patternPause->stop();
     File1->setPattern(cmbFilePattern->currentText());
     UpdateStatusBar();
+    SettleIfIdle();
 }
+
+void BrowserPane::ApplyPatternNow() { cmbFilePattern_Change(); }
 
 void BrowserPane::lstXTN_Click() {
     if (!m_services.SaveIfModified())
         return;
     const QTreeWidgetItem* pathItem = lstPath->currentItem();
     const QString directory = PathListShown() ? (pathItem ? pathItem->text(0) : QString()) : dirAllPath->path();
-    File1->setPath(directory);
 
     QStringList selected;
     for (int row = 0; row < lstXTN->count(); ++row)
@@ -435,7 +494,10 @@ void BrowserPane::lstXTN_Click() {
             selected << lstXTN->item(row)->text();
     const QListWidgetItem* current = lstXTN->currentItem();
     const QString currentText = current ? current->text() : QString();
+    // The folder is read once, with the new pattern: a click is no key of a pattern typed.
     cmbFilePattern->setEditText(GetXtnPattern(selected, currentText));
+    m_patternPause->stop();
+    File1->setPathAndPattern(directory, cmbFilePattern->currentText());
 
     SessionState& session = m_services.session();
     m_services.textArea().clear();
@@ -450,6 +512,7 @@ void BrowserPane::ShowAllFiles() {
     lstXTN->clearSelection();
     lstXTN->setCurrentRow(-1);
     cmbFilePattern->setEditText(QStringLiteral("*.*"));
+    ApplyPatternNow();
 }
 
 void BrowserPane::mnuViewPathAndFile_Click() {

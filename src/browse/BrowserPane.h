@@ -10,11 +10,13 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPoint;
+class QTimer;
 class QTreeWidget;
 class QWidget;
 
 namespace mirel {
 
+class BackgroundJob;
 class DirectoryList;
 class FileListBox;
 class MainWindowServices;
@@ -45,6 +47,9 @@ public:
     void PlaceControls(const LayoutRects& rects, const LayoutInput& input);
 
     void UpdateStatusBar();
+    // True while the browser still has work under way: a pattern being typed that is not
+    // applied yet, or the file count of the status bar. listingSettled says when it ends.
+    bool busy() const;
     // Shows the directory of a file and selects the file there, the way the user would
     // browse to it; false when the file is not in its directory.
     bool RevealFile(const QString& absolutePath);
@@ -69,6 +74,8 @@ signals:
     void fileListDoubleClicked();
     // The column is shown again after being hidden: it comes back at its default width.
     void columnShownAgain();
+    // The file list and its count in the status bar are complete: busy() is false now.
+    void listingSettled();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +91,14 @@ private:
     void cmbBrowse_Click();
     void lstPath_Click();
     void cmbFilePattern_Change();
+    // Applies the shown pattern now rather than after the pause in typing.
+    void ApplyPatternNow();
+    // Counts the matching files of the folder off the window's thread; the total panel
+    // shows the count when it comes.
+    void StartCount(const QString& pattern, const QString& directory);
+    void ShowCount(const QVariant& total);
+    void StopCount();
+    void SettleIfIdle();
     void lstXTN_Click();
     void ShowAllFiles();
     void File1_Click();
@@ -107,6 +122,13 @@ private:
     void SetCaption(const QString& caption);
 
     MainWindowServices& m_services;
+    // The count of the folder shown: a newer folder or pattern replaces it, so the count of
+    // one left behind never reaches the status bar.
+    BackgroundJob* m_count = nullptr;
+    QString m_countedPattern;
+    QString m_countedDirectory;
+    // Typing a pattern relists once the keys pause, not at every key.
+    QTimer* m_patternPause = nullptr;
 
     QComboBox* cmbBrowse = nullptr;
     QComboBox* drvAllDrives = nullptr;

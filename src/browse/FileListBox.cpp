@@ -89,6 +89,12 @@ void FileListBox::setPattern(const QString& pattern) {
     refresh();
 }
 
+void FileListBox::setPathAndPattern(const QString& directory, const QString& pattern) {
+    m_path = directory;
+    m_pattern = pattern;
+    refresh();
+}
+
 void FileListBox::refresh() {
     m_model->setFiles(m_path.isEmpty() ? QList<ListedFile>() : MatchingFiles(m_path, m_pattern));
 }

@@ -23,6 +23,8 @@ public:
     void setPath(const QString& directory);
     QString pattern() const { return m_pattern; }
     void setPattern(const QString& pattern);
+    // Both at once, read once: a big folder is not listed twice when both change.
+    void setPathAndPattern(const QString& directory, const QString& pattern);
     void refresh();
 
     int count() const;

@@ -3,21 +3,23 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "app/ProgramPaths.h"
+#include "search/DirectoryScan.h"
+#include "search/modFiles.h"
 
 namespace mirel {
 
 QStringList SubFolderNames(const QString& folder) {
-    if (folder.isEmpty())
-        return {};
-    // The directory filter also lets through links to devices, fifos and sockets; only
-    // what leads to a folder may be shown as one, since opening the rest means nothing.
+    // Read straight from the directory: a folder of 100,000 files then costs little more
+    // than reading its names, since only links and entries of unknown type are looked at.
+    // Links to devices, fifos and sockets are left out: opening them means nothing.
     QStringList names;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& entry : entries)
-        if (entry.isDir())
-            names << entry.fileName();
+    for (DirectoryScan scan(folder); scan.next();)
+        if (scan.isFolder())
+            names << scan.name();
+    std::sort(names.begin(), names.end(), ListsBefore);
     return names;
 }
 

@@ -62,6 +62,18 @@ bool DirectoryScan::isNormalFile() {
     }
 }
 
+bool DirectoryScan::isFolder() {
+    switch (m_entry->d_type) {
+    case DT_DIR:
+        return true;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        return statEntry() && S_ISDIR(m_stat.st_mode);
+    default:
+        return false;
+    }
+}
+
 qint64 DirectoryScan::size() {
     if (m_entry->d_type != DT_REG && m_entry->d_type != DT_LNK && m_entry->d_type != DT_UNKNOWN)
         return -1;

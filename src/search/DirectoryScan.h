@@ -36,6 +36,8 @@ public:
     // A "normal file" of the listings: a regular file, or a symbolic link to one. Fifos,
     // devices and sockets are not, so a listing never opens something that could block.
     bool isNormalFile();
+    // A folder, or a symbolic link to one; asks the system only when the entry does not say.
+    bool isFolder();
     // The length of a normal file; -1 for anything else or when it cannot be read (for
     // example a file deleted since the directory was read).
     qint64 size();

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "app/BackgroundJob.h"
 #include "app/ByteEncoding.h"
 #include "app/ProgramPaths.h"
 #include "app/TextDecoding.h"
@@ -147,7 +148,7 @@ QString FileDetailsLine(const QString& path, const QString& separator, FileDetai
 
 bool WildcardMatch(const QString& pattern, const QString& name) { return WildcardPattern(pattern).matches(name); }
 
-qint64 CountMatchingFiles(QString& directory, const QString& patternList, qint64& totalSize) {
+qint64 CountMatchingFiles(QString& directory, const QString& patternList, qint64& totalSize, JobContext* job) {
     directory = WithTrailingSeparator(directory);
     totalSize = 0;
     // Only a ";" after the first character splits the list: one that starts with ";" is
@@ -161,7 +162,11 @@ qint64 CountMatchingFiles(QString& directory, const QString& patternList, qint64
     // One pass over the directory; a name that two patterns take counts twice, as if the
     // directory had been read once per pattern.
     qint64 count = 0;
+    qint64 seen = 0;
     for (DirectoryScan scan(directory); scan.next();) {
+        // Every entry may cost the system a look at the file: a stop is heard between them.
+        if (job && ++seen % 256 == 0 && job->stopRequested())
+            return count;
         const auto matches = std::count_if(patterns.begin(), patterns.end(),
                                            [&](const WildcardPattern& pattern) { return pattern.matches(scan.name()); });
         if (matches == 0)

@@ -8,6 +8,8 @@
 
 namespace mirel {
 
+class JobContext;
+
 // Path pieces, with "/" as the separator.
 QString FileNameOf(const QString& path);        // after the last separator; "" when none
 QString FileExtensionOf(const QString& name);   // after the last "."; "" when none
@@ -47,7 +49,10 @@ bool WildcardMatch(const QString& pattern, const QString& name);
 // variable) that match the ";"-separated pattern list, and sums their sizes. A file
 // matching two patterns counts twice. Only a ";" after the first character splits the
 // list: ";*.txt" is the one pattern ";*.txt". An empty list counts nothing.
-qint64 CountMatchingFiles(QString& directory, const QString& patternList, qint64& totalSize);
+// Run as a background job, it gives up as soon as `job` asks it to stop; what it returns
+// then is a part and means nothing.
+qint64 CountMatchingFiles(QString& directory, const QString& patternList, qint64& totalSize,
+                          JobContext* job = nullptr);
 // Stores the bare names after the last used slot, as AddToArray does (slot 0 stays
 // empty), pattern by pattern; the array grows as needed and keeps its last slot empty.
 // A file matching two patterns is stored twice. Empty parts of the list are ignored.

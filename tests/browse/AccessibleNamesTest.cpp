@@ -84,6 +84,7 @@ TEST_F(AccessibleNamesTest, EveryControlHasANameAScreenReaderCanSay) {
     EXPECT_EQ(UnnamedControls(*window), QStringList()) << "a path list shown";
     // The status panels say which panel speaks before what it says.
     ClickPathEntry(*window, 0);
+    WaitForBrowser(*window);  // the count of the files comes from the background
     const struct {
         const char* key;
         QString name;

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -12,6 +14,7 @@
 
 #include "ReadPermissions.h"
 #include "app/modConfig.h"
+#include "browse/BrowserPane.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
 #include "support/MainWindowDriver.h"
@@ -297,6 +300,54 @@ TEST_F(BrowserWindowTest, LowerSplitterIsKeptBelowTheUpperOne) {
     window->resize(900, 700);
     window->Form_Load();
     EXPECT_EQ(window->splitY2(), 4000);
+}
+
+
+TEST_F(BrowserWindowTest, TypingAPatternRelistsOnceTheKeysPauseAndAChosenEntryAtOnce) {
+    auto window = Start();
+    ShowFolder(*window, docs);
+    WaitForBrowser(*window);
+    auto* pattern = Find<QComboBox>(*window, "cmbFilePattern");
+    auto* files = Find<FileListBox>(*window, "File1");
+    QSignalSpy relisted(files->model(), &QAbstractItemModel::modelReset);
+
+    pattern->lineEdit()->selectAll();
+    QTest::keyClicks(pattern->lineEdit(), "*.txt");
+    EXPECT_EQ(pattern->currentText(), "*.txt");
+    WaitForBrowser(*window);
+    EXPECT_EQ(relisted.count(), 1) << "one listing for the whole pattern, none for its first keys";
+    EXPECT_EQ(Files(*window), (QStringList{"a.txt", "b.TXT"}));
+    EXPECT_EQ(Panel(*window, "Status"), "Browsing Directory for files matching '*.txt' ");
+    EXPECT_EQ(Panel(*window, "Total"), "1,505 bytes in 2 files    ");
+
+    // An entry of the drop-down is a whole pattern: it is listed without waiting.
+    const int entry = pattern->findText("*.*");
+    ASSERT_GE(entry, 0);
+    pattern->setCurrentIndex(entry);
+    emit pattern->activated(entry);
+    EXPECT_EQ(files->count(), 4);
+    EXPECT_EQ(Panel(*window, "Total"), "1,510 bytes in 4 files    ");
+}
+
+TEST_F(BrowserWindowTest, ACountStillRunningGivesWayToTheNewerFolderOrTheFileChosen) {
+    WriteBytes(docs + "/sub/only.txt", "123");
+    auto window = Start();
+    auto* browser = window->findChild<BrowserPane*>("BrowserPane");
+    ASSERT_NE(browser, nullptr);
+    QSignalSpy settled(browser, &BrowserPane::listingSettled);
+
+    // No event is handled between the clicks: the first folder's count is still on its way.
+    ShowFolder(*window, docs);
+    ShowFolder(*window, docs + "/sub");
+    EXPECT_EQ(Panel(*window, "Total"), "3 bytes in 1 files    ");
+    EXPECT_EQ(Panel(*window, "FileName"), docs + "/sub  ");
+    EXPECT_FALSE(browser->busy());
+    EXPECT_GE(settled.count(), 1);
+
+    ShowFolder(*window, docs);
+    ClickFile(*window, "a.txt");
+    EXPECT_EQ(Panel(*window, "Status"), "Viewing File ");
+    EXPECT_EQ(Panel(*window, "Total"), "1,500 bytes ");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "app/modConfig.h"
+#include "browse/BrowserPane.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
 #include "document/TextArea.h"
@@ -44,10 +46,19 @@ void MainWindowDriver::Type(frmMirel& window, const QString& text) {
 }
 
 QString MainWindowDriver::Panel(frmMirel& window, const char* key) {
+    WaitForBrowser(window);
     return window.statusPanels().panelText(QString::fromLatin1(key));
 }
 
+void MainWindowDriver::WaitForBrowser(frmMirel& window) {
+    const auto* browser = window.findChild<BrowserPane*>(QStringLiteral("BrowserPane"));
+    ASSERT_NE(browser, nullptr);
+    // Generous: a loaded machine may take long; a browser that never settles fails here.
+    EXPECT_TRUE(QTest::qWaitFor([browser] { return !browser->busy(); }, 60000)) << "the browser never settled";
+}
+
 QStringList MainWindowDriver::Files(frmMirel& window) {
+    WaitForBrowser(window);
     const auto* list = Find<FileListBox>(window, "File1");
     QStringList names;
     for (int i = 0; i < list->count(); ++i)

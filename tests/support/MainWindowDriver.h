@@ -39,9 +39,14 @@ protected:
     static TextArea* Text(frmMirel& window);
     // Types at the start of the text.
     static void Type(frmMirel& window, const QString& text);
+    // Waits for the browser's work in the background first, so a count shows complete.
     static QString Panel(frmMirel& window, const char* key);
 
     // The browser column.
+    // Waits until the browser has applied a pattern being typed and delivered the count of
+    // the folder shown.
+    static void WaitForBrowser(frmMirel& window);
+    // The entries of the file list, once the browser has settled.
     static QStringList Files(frmMirel& window);
     static void ClickFile(frmMirel& window, const QString& name);
     // Clicks a folder shown in the directory list (the first of that name).
