@@ -5,9 +5,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileInfo>
-#include <algorithm>
 #include <QFileSystemWatcher>
+#include <algorithm>
+#include <cerrno>
+#include <QEventLoop>
 #include <QFontDatabase>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -59,6 +62,20 @@ DocumentCommands::DocumentCommands(MainWindowServices& services, QWidget* toolba
         return m_services.dialogs().askYesNo(ConversionQuestion(character), QStringLiteral("Convert to UTF-8"));
     });
     connect(&txtNotes, &TextArea::editRefused, this, [this] { m_services.dialogs().beep(); });
+    connect(&txtNotes, &TextArea::loadProgress, this, [this](qint64 done, qint64 total) {
+        if (m_pending)
+            ShowProgress(QStringLiteral("Loading"), done, total, m_pending->fileName);
+    });
+    connect(&txtNotes, &TextArea::loadFinished, this, &DocumentCommands::LoadFinished);
+    connect(&txtNotes, &TextArea::saveProgress, this, [this](qint64 done, qint64 total) {
+        ShowProgress(QStringLiteral("Saving"), done, total, m_savingFile);
+    });
+    connect(&txtNotes, &TextArea::saveFinished, this, &DocumentCommands::BackgroundSaveFinished);
+    // Escape anywhere in the main window stops a file that is being opened.
+    m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &services.mainWindow());
+    m_cancelShortcut->setContext(Qt::WindowShortcut);
+    m_cancelShortcut->setEnabled(false);
+    connect(m_cancelShortcut, &QShortcut::activated, this, &DocumentCommands::CancelLoading);
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &DocumentCommands::FileChangedOnDisk);
 
@@ -164,10 +181,18 @@ void DocumentCommands::StoreFontSettings() {
 // Showing a file.
 
 void DocumentCommands::ShowFile(const QString& fileName) {
+    WaitForSave();
+    // The newer request wins: a file still loading is dropped unseen.
+    m_pending.reset();
     txtNotes.clear();
     m_services.mainWindow().setWindowTitle(ViewingCaption + fileName);
     m_services.UpdateStatusBar();
     const LoadResult loaded = LoadFileIntoText(fileName);
+    if (loaded == LoadResult::Pending) {
+        RememberFile(QString());
+        m_pending = PendingLoad{fileName};
+        return;
+    }
     if (loaded == LoadResult::Failed)
         ShowFileFailed(QStringLiteral("cannot be read"));
     RememberFile(loaded == LoadResult::Loaded ? fileName : QString());
@@ -194,7 +219,7 @@ void DocumentCommands::RememberFile(const QString& fileName) {
 // alone until a save, which asks first.
 void DocumentCommands::FileChangedOnDisk(const QString& path) {
     SessionState& session = m_services.session();
-    if (path != m_stampedFile || path != session.glbFilename)
+    if (path != m_stampedFile || path != session.glbFilename || txtNotes.isLoading() || txtNotes.isSaving())
         return;
     if (QFileInfo::exists(path) && !m_watcher->files().contains(path))
         m_watcher->addPath(path);  // replaced by a rename: the watch went with the old file
@@ -203,6 +228,10 @@ void DocumentCommands::FileChangedOnDisk(const QString& path) {
         return;
     const qint64 caret = txtNotes.selStart();
     const LoadResult loaded = LoadFileIntoText(path);
+    if (loaded == LoadResult::Pending) {
+        m_pending = PendingLoad{path, true, caret};
+        return;
+    }
     if (loaded == LoadResult::Failed) {
         ShowFileFailed(QStringLiteral("cannot be read again"));
         RememberFile(QString());
@@ -252,11 +281,16 @@ DocumentCommands::LoadResult DocumentCommands::LoadFileIntoText(const QString& f
     int errorNumber = 0;
     QString errorText;
     m_loadError.clear();
-    if (!txtNotes.loadFile(fileName, &errorNumber, &errorText)) {
-        m_loadError = errorText;
-        WriteLog(QStringLiteral("Err#") + QString::number(errorNumber) + QLatin1Char('=') + errorText +
-                 QStringLiteral("  error occurred loading ") + fileName);
+    const TextArea::Begun begun = txtNotes.openFile(fileName, &errorNumber, &errorText);
+    if (begun == TextArea::Begun::Failed) {
+        LoadFailedLog(fileName, errorNumber, errorText);
         return LoadResult::Failed;
+    }
+    if (begun == TextArea::Begun::Running) {
+        m_shownPercent = -1;
+        ShowProgress(QStringLiteral("Loading"), 0, 1, fileName);
+        m_cancelShortcut->setEnabled(true);
+        return LoadResult::Pending;
     }
     if (txtNotes.isRich())
         ShowNotice(m_services.dialogs(), session.IniFileName, QStringLiteral("DispayAsRTFHasBeenShown"),
@@ -267,9 +301,76 @@ DocumentCommands::LoadResult DocumentCommands::LoadFileIntoText(const QString& f
     return LoadResult::Loaded;
 }
 
+void DocumentCommands::LoadFailedLog(const QString& fileName, int errorNumber, const QString& errorText) {
+    m_loadError = errorText;
+    WriteLog(QStringLiteral("Err#") + QString::number(errorNumber) + QLatin1Char('=') + errorText +
+             QStringLiteral("  error occurred loading ") + fileName);
+}
+
+void DocumentCommands::LoadFinished(bool loaded) {
+    m_cancelShortcut->setEnabled(false);
+    if (!m_pending)
+        return;
+    const PendingLoad pending = *m_pending;
+    m_pending.reset();
+    SessionState& session = m_services.session();
+    if (session.glbFilename != pending.fileName)
+        return;  // the browser has moved on without this file
+    if (loaded) {
+        RememberFile(pending.fileName);
+        session.TextModified = false;
+        m_services.UpdateStatusBar();
+        if (pending.reload) {
+            txtNotes.setSelection(std::min(pending.caret, txtNotes.length()), 0);
+            m_services.statusPanels().setPanelText(QStringLiteral("Status"),
+                                                   QStringLiteral("Reloaded: changed by another program"));
+        } else {
+            GoToLine(pending.line);
+        }
+        return;
+    }
+    RememberFile(QString());
+    if (txtNotes.lastErrorNumber() == ECANCELED) {
+        // Stopped by the user: nothing is shown, as when the file was not to be opened.
+        session.glbFilename.clear();
+        txtNotes.clear();
+        m_services.UpdateStatusBar();
+        session.TextModified = false;
+        return;
+    }
+    LoadFailedLog(pending.fileName, txtNotes.lastErrorNumber(), txtNotes.lastErrorText());
+    ShowFileFailed(pending.reload ? QStringLiteral("cannot be read again") : QStringLiteral("cannot be read"));
+}
+
+void DocumentCommands::CancelLoading() { txtNotes.cancelLoad(); }
+
+void DocumentCommands::ShowProgress(const QString& verb, qint64 done, qint64 total, const QString& fileName) {
+    const int percent = total > 0 ? static_cast<int>(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
+    if (percent == m_shownPercent)
+        return;
+    m_shownPercent = percent;
+    m_services.statusPanels().setPanelText(QStringLiteral("Status"), verb + QLatin1Char(' ') +
+                                                                         QString::number(percent) +
+                                                                         QStringLiteral("% of ") + fileName);
+}
+
+void DocumentCommands::WaitForSave() {
+    if (!txtNotes.isSaving())
+        return;
+    // Painting and progress go on; what the user does waits until the file is whole.
+    QEventLoop loop;
+    connect(&txtNotes, &TextArea::saveFinished, &loop, &QEventLoop::quit);
+    if (txtNotes.isSaving())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 void DocumentCommands::GoToLine(qint64 line) {
     if (line < 1)
         return;
+    if (m_pending && txtNotes.isLoading()) {
+        m_pending->line = line;
+        return;
+    }
     txtNotes.setSelection(txtNotes.positionFromLine(line - 1), 0);
 }
 
@@ -321,20 +422,62 @@ void DocumentCommands::mnuOptShowHexChar_Click() {
 // ---------------------------------------------------------------------------------------
 // Saving.
 
+// Save from the menu or the toolbar: a large file is written in the background while the
+// window goes on; the text stays read-only until it is on disk.
 void DocumentCommands::mnuFileSave_Click() {
-    SaveTextToFile(m_services.session().glbFilename);
+    const QString fileName = m_services.session().glbFilename;
+    if (fileName.isEmpty() || txtNotes.isLoading() || txtNotes.isSaving()) {
+        SaveTextToFile(fileName);
+        m_services.UpdateStatusBar();
+        return;
+    }
+    bool savedElsewhere = false;
+    if (MayOverwrite(fileName, &savedElsewhere)) {
+        int errorNumber = 0;
+        QString errorText;
+        const TextArea::Begun begun = txtNotes.startSave(fileName, &errorNumber, &errorText);
+        if (begun == TextArea::Begun::Running) {
+            m_savingFile = fileName;
+            m_saveInBackground = true;
+            m_shownPercent = -1;
+            ShowProgress(QStringLiteral("Saving"), 0, 1, fileName);
+            return;
+        }
+        SaveWritten(fileName, begun == TextArea::Begun::Done, errorNumber, errorText);
+    }
+    m_services.UpdateStatusBar();
+}
+
+void DocumentCommands::BackgroundSaveFinished(bool saved) {
+    if (!m_saveInBackground)
+        return;  // WriteTextArea waits for its own saves
+    m_saveInBackground = false;
+    SaveWritten(m_savingFile, saved, txtNotes.lastErrorNumber(), txtNotes.lastErrorText());
     m_services.UpdateStatusBar();
 }
 
 bool DocumentCommands::SaveTextToFile(const QString& fileName) {
     if (fileName.isEmpty())
         return SaveAs();
+    WaitForSave();
+    // Half a file is never written over the whole one.
+    if (txtNotes.isLoading()) {
+        m_services.dialogs().beep();
+        return false;
+    }
     bool savedElsewhere = false;
     if (!MayOverwrite(fileName, &savedElsewhere))
         return savedElsewhere;
     int errorNumber = 0;
     QString errorText;
-    if (!WriteTextArea(fileName, &errorNumber, &errorText)) {
+    const bool saved = WriteTextArea(fileName, &errorNumber, &errorText);
+    return SaveWritten(fileName, saved, errorNumber, errorText);
+}
+
+bool DocumentCommands::SaveWritten(const QString& fileName, bool saved, int errorNumber, const QString& errorText) {
+    if (saved)
+        WriteLog(QStringLiteral("Saving ") + fileName);
+    if (!saved) {
         const QString message = QStringLiteral("An error occurred while saving the file ") + fileName;
         WriteLog(message + QStringLiteral("  Err#") + QString::number(errorNumber) + QLatin1Char(' ') + errorText);
         // The cause as the system gives it (a full disk is not a read-only file).
@@ -366,10 +509,31 @@ bool DocumentCommands::MayOverwrite(const QString& fileName, bool* savedElsewher
 
 bool DocumentCommands::WriteTextArea(const QString& fileName, int* errorNumber, QString* errorText) {
     BusyCursor busy;
-    if (!txtNotes.saveFile(fileName, errorNumber, errorText))
-        return false;
-    WriteLog(QStringLiteral("Saving ") + fileName);
-    return true;
+    const TextArea::Begun begun = txtNotes.startSave(fileName, errorNumber, errorText);
+    if (begun == TextArea::Begun::Running) {
+        // The callers go on only once the file is whole: the event loop runs meanwhile, so
+        // the window paints and the status bar shows how far the save has come.
+        m_savingFile = fileName;
+        m_shownPercent = -1;
+        ShowProgress(QStringLiteral("Saving"), 0, 1, fileName);
+        bool saved = false;
+        QEventLoop loop;
+        connect(&txtNotes, &TextArea::saveFinished, &loop, [&](bool ok) {
+            saved = ok;
+            loop.quit();
+        });
+        if (txtNotes.isSaving())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!saved) {
+            if (errorNumber)
+                *errorNumber = txtNotes.lastErrorNumber();
+            if (errorText)
+                *errorText = txtNotes.lastErrorText();
+        }
+        m_services.UpdateStatusBar();
+        return saved;
+    }
+    return begun == TextArea::Begun::Done;
 }
 
 DocumentCommands::Settled DocumentCommands::SettleEdits() {
@@ -389,6 +553,7 @@ DocumentCommands::Settled DocumentCommands::SettleEdits() {
 }
 
 bool DocumentCommands::SaveIfModified() {
+    WaitForSave();
     const Settled settled = SettleEdits();
     if (settled != Settled::Unchanged)
         m_services.UpdateStatusBar();
@@ -396,6 +561,7 @@ bool DocumentCommands::SaveIfModified() {
 }
 
 bool DocumentCommands::SaveBeforeClosing() {
+    WaitForSave();
     Settled settled = SettleEdits();
     while (settled == Settled::Failed) {
         const QString& file = m_services.session().glbFilename;
@@ -432,11 +598,16 @@ bool DocumentCommands::SaveAs() {
         return false;
     int errorNumber = 0;
     QString errorText;
+    if (txtNotes.isLoading()) {
+        dialogs.beep();
+        return false;
+    }
     if (!WriteTextArea(chosen, &errorNumber, &errorText)) {
         dialogs.inform(QStringLiteral("An error occurred saving the file '") + chosen + QStringLiteral("'") + CrLf +
                        QLatin1Char('(') + QString::number(errorNumber) + QStringLiteral(") = ") + errorText);
         return false;
     }
+    WriteLog(QStringLiteral("Saving ") + chosen);
     session.glbPathname = DirectoryOf(chosen);
     session.glbFilename = chosen;
     RememberFile(chosen);

@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QAction;
+class QShortcut;
 class QCheckBox;
 class QFileSystemWatcher;
 class QSlider;
@@ -40,8 +42,12 @@ public:
 
     // Shows glbFilename, just chosen in the browser.
     void ShowFile(const QString& fileName);
-    // Puts the caret at the start of the 1-based line and brings it into view.
+    // Puts the caret at the start of the 1-based line and brings it into view (once the
+    // file is in, when it is still loading).
     void GoToLine(qint64 line);
+    // Stops opening a large file (Escape does it too): nothing is shown then, as when the
+    // large-file question is answered No.
+    void CancelLoading();
     // Before leaving an edited file: saves it with auto-save on, otherwise asks (Yes, No,
     // or Cancel to stay). False when a save failed or the user stayed.
     bool SaveIfModified();
@@ -73,7 +79,23 @@ private:
     // should not go on (`savedElsewhere` tells whether the text went to another file).
     bool MayOverwrite(const QString& fileName, bool* savedElsewhere);
     void FileChangedOnDisk(const QString& path);
-    enum class LoadResult { Loaded, Declined, Failed };
+    // Pending: a large file is being read in the background; LoadFinished ends it.
+    enum class LoadResult { Loaded, Declined, Failed, Pending };
+    struct PendingLoad {
+        QString fileName;
+        bool reload = false;
+        qint64 caret = 0;
+        qint64 line = 0;
+    };
+    void LoadFinished(bool loaded);
+    void LoadFailedLog(const QString& fileName, int errorNumber, const QString& errorText);
+    // "Loading 45% of ..." in the status bar, when the number changes.
+    void ShowProgress(const QString& verb, qint64 done, qint64 total, const QString& fileName);
+    // A save still running ends first (the window paints and shows its progress meanwhile).
+    void WaitForSave();
+    // What follows a write: the log and the clean state, or the reason it failed.
+    bool SaveWritten(const QString& fileName, bool saved, int errorNumber, const QString& errorText);
+    void BackgroundSaveFinished(bool saved);
     LoadResult LoadFileIntoText(const QString& fileName);
     void ShowFileFailed(const QString& reason);
     // Writes the text area to the file behind the hourglass and logs the save.
@@ -97,6 +119,11 @@ private:
     QString m_loadError;  // the text area's reason when the last load failed
     QString m_stampedFile;
     FileStamp m_stamp;
+    std::optional<PendingLoad> m_pending;
+    QShortcut* m_cancelShortcut = nullptr;
+    QString m_savingFile;          // the file a save started from the File menu writes
+    bool m_saveInBackground = false;
+    int m_shownPercent = -1;
 };
 
 }  // namespace mirel

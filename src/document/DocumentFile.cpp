@@ -110,12 +110,26 @@ bool ResolveLinks(QByteArray path, QByteArray* target, int* error) {
     return false;
 }
 
-bool WriteAll(int fd, const QList<QByteArrayView>& pieces) {
+// How far the whole write has come, for the caller's progress.
+struct WriteTally {
+    const WriteProgress* report = nullptr;
+    qint64 done = 0;
+    qint64 total = 0;
+    void add(qint64 bytes) {
+        done += bytes;
+        if (report && *report)
+            (*report)(done, total);
+    }
+};
+
+bool WriteAll(int fd, const QList<QByteArrayView>& pieces, WriteTally* tally) {
+    // Pieces of a few MB when someone is watching, so progress moves smoothly.
+    const qint64 step = tally->report && *tally->report ? qint64(8) << 20 : qint64(1) << 30;
     for (const QByteArrayView& piece : pieces) {
         const char* data = piece.data();
         qint64 left = piece.size();
         while (left > 0) {
-            const ssize_t wrote = ::write(fd, data, static_cast<size_t>(std::min<qint64>(left, 1 << 30)));
+            const ssize_t wrote = ::write(fd, data, static_cast<size_t>(std::min<qint64>(left, step)));
             if (wrote < 0) {
                 if (errno == EINTR)
                     continue;
@@ -123,9 +137,17 @@ bool WriteAll(int fd, const QList<QByteArrayView>& pieces) {
             }
             data += wrote;
             left -= wrote;
+            tally->add(wrote);
         }
     }
     return true;
+}
+
+qint64 SizeOf(const QList<QByteArrayView>& pieces) {
+    qint64 size = 0;
+    for (const QByteArrayView& piece : pieces)
+        size += piece.size();
+    return size;
 }
 
 // A new file in `directory` under a hidden name made from `baseName`; -1 and errno when
@@ -209,7 +231,8 @@ bool CopyExtendedAttributes(const QByteArray& from, int to) {
 // A new file beside the old one, renamed over it once complete. `old` is the old file's
 // state, or null when there is none.
 Outcome WriteByRenaming(const QByteArray& target, const QByteArray& directory, const QByteArray& baseName,
-                        const QList<QByteArrayView>& pieces, const struct stat* old, WriteError* error) {
+                        const QList<QByteArrayView>& pieces, const struct stat* old, WriteError* error,
+                        WriteTally* tally) {
     QByteArray temporary;
     // A new file is made as the system makes any (its mask applies); a copy of an existing
     // one stays private until it has that file's mode.
@@ -226,7 +249,9 @@ Outcome WriteByRenaming(const QByteArray& target, const QByteArray& directory, c
         return outcome == Outcome::Failed ? Failed(error, number) : outcome;
     };
 
-    if (!WriteAll(fd, pieces))
+    tally->done = 0;
+    tally->total = SizeOf(pieces);
+    if (!WriteAll(fd, pieces, tally))
         return abandon(Outcome::Failed, errno);
     if (old) {
         struct stat made;
@@ -268,7 +293,9 @@ Outcome WriteByRenaming(const QByteArray& target, const QByteArray& directory, c
 // it, or in the system's temporary folder where the file's own folder takes no new file,
 // so that a failure while the file is rewritten loses nothing.
 Outcome WriteInPlace(const QByteArray& target, const QByteArray& directory, const QByteArray& baseName,
-                     const QList<QByteArrayView>& pieces, WriteError* error) {
+                     const QList<QByteArrayView>& pieces, WriteError* error, WriteTally* tally) {
+    tally->done = 0;
+    tally->total = 2 * SizeOf(pieces);
     QByteArray copy;
     int copyError = 0;
     bool copied = false;
@@ -278,7 +305,8 @@ Outcome WriteInPlace(const QByteArray& target, const QByteArray& directory, cons
             copyError = errno;
             continue;
         }
-        copied = WriteAll(fd, pieces) && ::fsync(fd) == 0;
+        const qint64 before = tally->done;
+        copied = WriteAll(fd, pieces, tally) && ::fsync(fd) == 0;
         copyError = errno;
         if (::close(fd) != 0 && copied) {
             copied = false;
@@ -286,6 +314,7 @@ Outcome WriteInPlace(const QByteArray& target, const QByteArray& directory, cons
         }
         if (copied)
             break;
+        tally->done = before;
         ::unlink(copy.constData());
     }
     if (!copied)
@@ -300,7 +329,7 @@ Outcome WriteInPlace(const QByteArray& target, const QByteArray& directory, cons
         ::unlink(copy.constData());
         return Failed(error, number);
     }
-    bool written = WriteAll(fd, pieces) && ::fsync(fd) == 0;
+    bool written = WriteAll(fd, pieces, tally) && ::fsync(fd) == 0;
     int number = errno;
     if (::close(fd) != 0 && written) {
         written = false;
@@ -324,8 +353,10 @@ bool WriteFileAtomically(const QString& fileName, const char* data, qint64 size,
 }
 
 bool WriteFileAtomically(const QString& fileName, const QList<QByteArrayView>& pieces, int* errorNumber,
-                         QString* errorText) {
+                         QString* errorText, const WriteProgress& progress) {
     WriteError error;
+    WriteTally tally;
+    tally.report = &progress;
     const Outcome outcome = [&] {
         QByteArray target;
         int number = 0;
@@ -348,16 +379,16 @@ bool WriteFileAtomically(const QString& fileName, const QList<QByteArrayView>& p
         const QByteArray directory = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
         const QByteArray baseName = target.mid(slash + 1);
         if (!exists)
-            return WriteByRenaming(target, directory, baseName, pieces, nullptr, &error);
+            return WriteByRenaming(target, directory, baseName, pieces, nullptr, &error, &tally);
         // Another name of the file would keep the old bytes, and only the superuser can give
         // a file to another owner.
         const bool keepsIdentity = old.st_nlink > 1 || (::geteuid() != 0 && old.st_uid != ::geteuid());
         if (!keepsIdentity) {
-            const Outcome renamed = WriteByRenaming(target, directory, baseName, pieces, &old, &error);
+            const Outcome renamed = WriteByRenaming(target, directory, baseName, pieces, &old, &error, &tally);
             if (renamed != Outcome::CannotKeep)
                 return renamed;
         }
-        return WriteInPlace(target, directory, baseName, pieces, &error);
+        return WriteInPlace(target, directory, baseName, pieces, &error, &tally);
     }();
     if (outcome == Outcome::Written)
         return true;

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace mirel {
@@ -46,9 +47,14 @@ private:
 // rewrite in place that fails part-way says so and names the copy that holds the bytes.
 bool WriteFileAtomically(const QString& fileName, const char* data, qint64 size,
                          int* errorNumber = nullptr, QString* errorText = nullptr);
-// The same, the file's bytes given in pieces written one after another.
+// Told how far a write has come: bytes written of all that will be (a rewrite in place
+// writes the bytes twice, to the safe copy and to the file, and counts both).
+using WriteProgress = std::function<void(qint64 written, qint64 total)>;
+// The same, the file's bytes given in pieces written one after another; `progress` is
+// called after every few MB.
 bool WriteFileAtomically(const QString& fileName, const QList<QByteArrayView>& pieces,
-                         int* errorNumber = nullptr, QString* errorText = nullptr);
+                         int* errorNumber = nullptr, QString* errorText = nullptr,
+                         const WriteProgress& progress = {});
 
 // The text area's positions are 32-bit: a document of this size or more cannot be edited.
 constexpr qint64 MaxDocumentSize = qint64(1) << 31;

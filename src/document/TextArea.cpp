@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSemaphore>
 #include <QStackedLayout>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,9 +13,12 @@
 #include <QTextLayout>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <memory>
 #include <new>
 
+#include "app/BackgroundJob.h"
 #include "app/ByteEncoding.h"
 #include "document/DocumentFile.h"
 #include "document/PlainEditor.h"
@@ -42,6 +46,17 @@ bool ReadWhole(FileBlockReader& reader, QByteArray* bytes) {
     }
 }
 
+// Blocks read ahead of the editor in a background load: enough to keep the disk busy,
+// few enough that a slow editor does not pile the whole file up in memory.
+constexpr int BlocksAhead = 8;
+
+// What a background save found: written by the worker before it returns, read after.
+struct SaveOutcome {
+    bool saved = false;
+    int errorNumber = 0;
+    QString errorText;
+};
+
 // Rich text reports paragraph and line breaks as separator characters; callers get "\n".
 QString PlainBreaks(QString text) {
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -68,6 +83,14 @@ public:
     qint64 snapToCharacter(qint64 position, bool forward) const;
     qint64 bomLength() const;
     bool fail(int number, const QString& text, int* errorNumber, QString* errorText);
+    QList<QByteArrayView> plainPieces() const;
+    // Background work.
+    void dropLoad();
+    void loadBatch(const QVariant& items);
+    void loadDone(const QVariant& result);
+    void loadFailed(int number, const QString& text);
+    void settleSave();
+    void saveDone();
 
     TextArea* q;
     QStackedLayout* stack = nullptr;
@@ -87,6 +110,19 @@ public:
     QColor back;
     bool wrap = false;
     bool readOnly = false;
+
+    BackgroundJob* loadJob = nullptr;
+    BackgroundJob* saveJob = nullptr;
+    bool loading = false;
+    bool saving = false;
+    qint64 loaded = 0;
+    qint64 loadTotal = 0;
+    // Free places for blocks read ahead; the worker takes one per block, the editor gives
+    // it back once the block is in.
+    std::shared_ptr<QSemaphore> loadRoom;
+    std::shared_ptr<SaveOutcome> saveOutcome;
+    int lastErrorNumber = 0;
+    QString lastErrorText;
 };
 
 RichEditor* TextArea::Private::richEditor() {
@@ -193,12 +229,13 @@ void TextArea::Private::applyStyle() {
 }
 
 void TextArea::Private::applyReadOnly() {
-    plain->setReadOnly(readOnly);
+    const bool locked = readOnly || loading || saving;
+    plain->setReadOnly(locked);
     if (!rich)
         return;
-    rich->setReadOnly(readOnly);
+    rich->setReadOnly(locked);
     // A reader still moves the caret and selects with the keys.
-    if (readOnly)
+    if (locked)
         rich->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
@@ -249,9 +286,29 @@ TextArea::TextArea(QWidget* parent) : QWidget(parent), d(new Private(this)) {
         d->fontSize = font.pointSizeF();
     d->back = palette().color(QPalette::Base);
     d->applyStyle();
+
+    d->loadJob = new BackgroundJob(this);
+    connect(d->loadJob, &BackgroundJob::batch, this, [this](const QVariant& items) { d->loadBatch(items); });
+    connect(d->loadJob, &BackgroundJob::finished, this, [this](const QVariant& result) { d->loadDone(result); });
+    connect(d->loadJob, &BackgroundJob::failed, this, [this] {
+        if (d->loading)
+            d->loadFailed(ENOMEM, QStringLiteral("There is not enough memory to open the file"));
+    });
+    d->saveJob = new BackgroundJob(this);
+    connect(d->saveJob, &BackgroundJob::progress, this, [this](qint64 done, qint64 total) {
+        if (d->saving)
+            emit saveProgress(done, total);
+    });
+    connect(d->saveJob, &BackgroundJob::finished, this, [this] { d->saveDone(); });
+    connect(d->saveJob, &BackgroundJob::failed, this, [this] { d->saveDone(); });
 }
 
 TextArea::~TextArea() {
+    // A save still writes from the editor's buffer: it ends before the editor goes. A load
+    // is simply stopped.
+    d->loadJob->stop();
+    delete d->saveJob;
+    delete d->loadJob;
     // The editors outlive this object by a moment (QWidget deletes children later) and
     // report their focus loss then: nothing of that may reach a half-destroyed area.
     d->plain->disconnect(this);
@@ -261,12 +318,16 @@ TextArea::~TextArea() {
 }
 
 void TextArea::clear() {
+    d->settleSave();
+    d->dropLoad();
     d->plainRtfName.clear();
     d->showPlain();
     d->plain->clearDocument();
 }
 
 bool TextArea::loadFile(const QString& fileName, int* errorNumber, QString* errorText) {
+    d->settleSave();
+    d->dropLoad();
     d->plainRtfName.clear();
     FileBlockReader reader;
     if (!reader.open(fileName)) {
@@ -346,7 +407,193 @@ bool TextArea::Private::loadBlocks(const QString& fileName, FileBlockReader& rea
     return true;
 }
 
+QList<QByteArrayView> TextArea::Private::plainPieces() const {
+    const QByteArrayView bytes(plain->bytes(), plain->byteLength());
+    static constexpr QByteArrayView Mark("\xEF\xBB\xBF");
+    if (!plain->fileHadMark() || bytes.startsWith(Mark))
+        return {bytes};
+    // The byte-order mark is no text: whatever went before it, or took it away, it stays
+    // in front of the file.
+    const qsizetype at = bytes.indexOf(Mark);
+    if (at < 0)
+        return {Mark, bytes};
+    return {Mark, bytes.first(at), bytes.sliced(at + Mark.size())};
+}
+
+TextArea::Begun TextArea::openFile(const QString& fileName, int* errorNumber, QString* errorText) {
+    d->settleSave();
+    d->dropLoad();
+    auto reader = std::make_shared<FileBlockReader>();
+    if (IsRtfFileName(fileName) || !reader->open(fileName) || reader->size() < BackgroundSize) {
+        reader.reset();
+        return loadFile(fileName, errorNumber, errorText) ? Begun::Done : Begun::Failed;
+    }
+    d->plainRtfName.clear();
+    if (const auto refusal = RefuseToLoad(reader->size(), false, AvailableMemory())) {
+        clear();
+        d->fail(refusal->errorNumber, refusal->errorText, errorNumber, errorText);
+        return Begun::Failed;
+    }
+    d->showPlain();
+    try {
+        d->plain->beginLoad(reader->size());
+    } catch (const std::bad_alloc&) {
+        d->plain->cancelLoad();
+        d->fail(ENOMEM, QStringLiteral("There is not enough memory to open the file"), errorNumber, errorText);
+        return Begun::Failed;
+    }
+    d->loading = true;
+    d->loaded = 0;
+    d->loadTotal = reader->size();
+    d->applyReadOnly();
+    d->loadRoom = std::make_shared<QSemaphore>(BlocksAhead);
+    // The worker reads and checks the bytes; the editor takes them a block at a time on
+    // this thread, each a few milliseconds, with the event loop running in between.
+    d->loadJob->start([reader, room = d->loadRoom](JobContext& job) -> QVariant {
+        Utf8Validator utf8;
+        bool utf8SoFar = true;
+        qint64 total = 0;
+        for (;;) {
+            while (!room->tryAcquire(1, 20)) {
+                if (job.stopRequested())
+                    return {};
+            }
+            if (job.stopRequested())
+                return {};
+            QByteArray block(MaxReadBlock, Qt::Uninitialized);
+            const qint64 got = reader->read(block.data(), block.size());
+            if (got < 0)
+                return QVariantList{false, reader->errorNumber(), reader->errorText()};
+            total += got;
+            if (total >= MaxDocumentSize) {  // grew while it was read
+                const auto refusal = RefuseToLoad(total, false, -1);
+                return QVariantList{false, refusal->errorNumber, refusal->errorText};
+            }
+            if (got == 0)
+                return QVariantList{true, utf8SoFar && utf8.finish()};
+            block.truncate(got);
+            utf8SoFar = utf8SoFar && utf8.feed(block.constData(), static_cast<std::size_t>(got));
+            job.batch(QVariantList{block, utf8SoFar});
+        }
+    });
+    return Begun::Running;
+}
+
+void TextArea::Private::loadBatch(const QVariant& items) {
+    if (!loading)
+        return;
+    const QVariantList list = items.toList();
+    const QByteArray block = list.value(0).toByteArray();
+    try {
+        // The code page changes before the first block that is not UTF-8 goes in: changing
+        // it costs the editor a pass over the text it already holds.
+        if (!list.value(1).toBool())
+            plain->setSingleByte();
+        // The document is read-only for the user while it fills; the bytes still go in.
+        plain->sci(QsciScintillaBase::SCI_SETREADONLY, 0);
+        plain->appendLoaded(block.constData(), block.size());
+        plain->sci(QsciScintillaBase::SCI_SETREADONLY, 1);
+    } catch (const std::bad_alloc&) {
+        loadFailed(ENOMEM, QStringLiteral("There is not enough memory to open the file"));
+        return;
+    }
+    loadRoom->release();
+    loaded += block.size();
+    emit q->loadProgress(loaded, std::max(loaded, loadTotal));
+}
+
+void TextArea::Private::loadDone(const QVariant& result) {
+    if (!loading)
+        return;
+    const QVariantList list = result.toList();
+    if (!list.value(0).toBool()) {
+        loadFailed(list.value(1).toInt(), list.value(2).toString());
+        return;
+    }
+    loading = false;
+    loadRoom.reset();
+    applyReadOnly();
+    plain->endLoad(list.value(1).toBool());
+    emit q->loadFinished(true);
+}
+
+void TextArea::Private::loadFailed(int number, const QString& text) {
+    lastErrorNumber = number;
+    lastErrorText = text;
+    dropLoad();
+    emit q->loadFinished(false);
+}
+
+void TextArea::Private::dropLoad() {
+    if (!loading)
+        return;
+    loadJob->stop();
+    loading = false;
+    loadRoom.reset();
+    plain->cancelLoad();
+    applyReadOnly();
+}
+
+void TextArea::cancelLoad() {
+    if (d->loading)
+        d->loadFailed(ECANCELED, QStringLiteral("Opening the file was cancelled"));
+}
+
+bool TextArea::isLoading() const { return d->loading; }
+
+TextArea::Begun TextArea::startSave(const QString& fileName, int* errorNumber, QString* errorText) {
+    d->settleSave();
+    if (d->loading || d->richShown || IsRtfFileName(fileName) || d->plain->byteLength() < BackgroundSize)
+        return saveFile(fileName, errorNumber, errorText) ? Begun::Done : Begun::Failed;
+    // Nothing changes the document until the worker is done (read-only for the user, and
+    // every command waits for the save), so its buffer stays where it is.
+    const QList<QByteArrayView> pieces = d->plainPieces();
+    d->saving = true;
+    d->applyReadOnly();
+    auto outcome = std::make_shared<SaveOutcome>();
+    outcome->errorNumber = ENOMEM;  // what is left when the work itself fails
+    outcome->errorText = QStringLiteral("There is not enough memory to save the file");
+    d->saveOutcome = outcome;
+    d->saveJob->start([fileName, pieces, outcome](JobContext& job) -> QVariant {
+        outcome->saved = WriteFileAtomically(fileName, pieces, &outcome->errorNumber, &outcome->errorText,
+                                             [&job](qint64 written, qint64 total) { job.progress(written, total); });
+        return {};
+    });
+    return Begun::Running;
+}
+
+void TextArea::Private::settleSave() {
+    if (!saving)
+        return;
+    saveJob->waitForIdle();
+    saveDone();
+}
+
+void TextArea::Private::saveDone() {
+    if (!saving)
+        return;
+    saving = false;
+    const SaveOutcome outcome = *saveOutcome;
+    saveOutcome.reset();
+    applyReadOnly();
+    if (!outcome.saved) {
+        lastErrorNumber = outcome.errorNumber;
+        lastErrorText = outcome.errorText;
+    }
+    emit q->saveFinished(outcome.saved);
+}
+
+bool TextArea::isSaving() const { return d->saving; }
+
+int TextArea::lastErrorNumber() const { return d->lastErrorNumber; }
+
+QString TextArea::lastErrorText() const { return d->lastErrorText; }
+
 bool TextArea::saveFile(const QString& fileName, int* errorNumber, QString* errorText) {
+    d->settleSave();
+    // A file half in the editor must never be written over the whole one.
+    if (d->loading)
+        return d->fail(EBUSY, QStringLiteral("The file is still being opened"), errorNumber, errorText);
     try {
         const bool rtfName = IsRtfFileName(fileName);
         if (d->richShown) {
@@ -363,17 +610,7 @@ bool TextArea::saveFile(const QString& fileName, int* errorNumber, QString* erro
             const QByteArray bytes = WriteRtf(document);
             return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
         }
-        const QByteArrayView bytes(d->plain->bytes(), d->plain->byteLength());
-        static constexpr QByteArrayView Mark("\xEF\xBB\xBF");
-        if (!d->plain->fileHadMark() || bytes.startsWith(Mark))
-            return WriteFileAtomically(fileName, {bytes}, errorNumber, errorText);
-        // The byte-order mark is no text: whatever went before it, or took it away, it stays
-        // in front of the file.
-        const qsizetype at = bytes.indexOf(Mark);
-        if (at < 0)
-            return WriteFileAtomically(fileName, {Mark, bytes}, errorNumber, errorText);
-        return WriteFileAtomically(fileName, {Mark, bytes.first(at), bytes.sliced(at + Mark.size())}, errorNumber,
-                                   errorText);
+        return WriteFileAtomically(fileName, d->plainPieces(), errorNumber, errorText);
     } catch (const std::bad_alloc&) {
         // Rich text, and plain text under an RTF name, is written from a copy that may not fit.
         return d->fail(ENOMEM, QStringLiteral("There is not enough memory to save the file"), errorNumber, errorText);
@@ -395,7 +632,7 @@ void TextArea::setReadOnly(bool readOnly) {
     d->applyReadOnly();
 }
 
-bool TextArea::isReadOnly() const { return d->readOnly; }
+bool TextArea::isReadOnly() const { return d->readOnly || d->loading || d->saving; }
 
 QString TextArea::text() const {
     if (d->richShown)
@@ -405,6 +642,8 @@ QString TextArea::text() const {
 }
 
 void TextArea::setText(const QString& text) {
+    d->settleSave();
+    d->dropLoad();
     if (d->richShown) {
         QTextCursor cursor(d->rich->document());
         cursor.select(QTextCursor::Document);
@@ -424,6 +663,8 @@ void TextArea::setText(const QString& text) {
 }
 
 void TextArea::appendText(const QString& text) {
+    d->settleSave();
+    d->dropLoad();
     if (d->richShown) {
         QTextCursor cursor(d->rich->document());
         cursor.movePosition(QTextCursor::End);
@@ -482,6 +723,8 @@ QString TextArea::selText() const {
 }
 
 void TextArea::replaceSelection(const QString& text) {
+    d->settleSave();
+    d->dropLoad();
     if (d->richShown) {
         QTextCursor cursor = d->rich->textCursor();
         cursor.insertText(text);
@@ -610,7 +853,7 @@ void TextArea::setWordWrap(bool wrap) {
 bool TextArea::wordWrap() const { return d->wrap; }
 
 void TextArea::undo() {
-    if (d->readOnly)
+    if (isReadOnly())
         return;
     if (d->richShown)
         d->rich->undo();
@@ -619,7 +862,7 @@ void TextArea::undo() {
 }
 
 void TextArea::cut() {
-    if (d->readOnly)
+    if (isReadOnly())
         return;
     if (d->richShown)
         d->rich->cut();
@@ -635,7 +878,7 @@ void TextArea::copy() {
 }
 
 void TextArea::paste() {
-    if (d->readOnly)
+    if (isReadOnly())
         return;
     if (d->richShown)
         d->rich->paste();
@@ -651,12 +894,12 @@ QWidget* TextArea::editor() const {
 
 // Files may be dropped on a read-only area to be shown; text may not.
 void TextArea::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls() || (event->mimeData()->hasText() && !d->readOnly))
+    if (event->mimeData()->hasUrls() || (event->mimeData()->hasText() && !isReadOnly()))
         event->acceptProposedAction();
 }
 
 void TextArea::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls() || (event->mimeData()->hasText() && !d->readOnly))
+    if (event->mimeData()->hasUrls() || (event->mimeData()->hasText() && !isReadOnly()))
         event->acceptProposedAction();
 }
 
@@ -672,7 +915,7 @@ void TextArea::dropEvent(QDropEvent* event) {
     event->accept();
     if (!files.isEmpty())
         emit filesDropped(files);
-    else if (mime->hasText() && !d->readOnly)
+    else if (mime->hasText() && !isReadOnly())
         emit textDropped(mime->text());
 }
 

@@ -39,6 +39,30 @@ public:
     // errno of the failing call and the text the system's reason.
     bool saveFile(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
 
+    // Plain files of this size or more are read and written on a worker thread, so the
+    // window goes on painting and answering meanwhile.
+    static constexpr qint64 BackgroundSize = qint64(4) << 20;
+    enum class Begun { Done, Failed, Running };
+    // As loadFile, but a plain file of BackgroundSize or more is read in the background
+    // (Running): the bytes arrive in pieces, `loadProgress` tells how far, and
+    // `loadFinished` ends it. The area is read-only until then. Another load, clear() or a
+    // command that sets text drops a running load without a word; cancelLoad() ends it
+    // with `loadFinished(false)`.
+    Begun openFile(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
+    // Stops a background load: the area is empty and `loadFinished(false)` follows at once,
+    // lastErrorNumber() being ECANCELED.
+    void cancelLoad();
+    bool isLoading() const;
+    // As saveFile, but plain text of BackgroundSize or more is written in the background
+    // (Running), straight from the editor's buffer; the area stays read-only until the
+    // bytes are on disk, `saveProgress` tells how far and `saveFinished` ends it. A save is
+    // never abandoned: whatever would change the text first waits for it.
+    Begun startSave(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
+    bool isSaving() const;
+    // Why the last background load or save failed: errno of the failing call and its text.
+    int lastErrorNumber() const;
+    QString lastErrorText() const;
+
     bool isRich() const;
     Encoding encoding() const;  // of the plain document
 
@@ -49,7 +73,8 @@ public:
 
     // Read-only: typing, pasting, cutting, undo and text drops are refused in either
     // backend; loading and the commands that set text (setText, appendText,
-    // replaceSelection) still work. Kept across loads.
+    // replaceSelection) still work. Kept across loads. A background load or save makes the
+    // area read-only for its time whatever is set here (isReadOnly says so).
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
 
@@ -111,6 +136,11 @@ signals:
     // An edit was dropped: the file was not to become UTF-8 for it.
     void editRefused();
     void filesDropped(const QStringList& files);  // full local paths, in dropped order
+    // A background load or save: how far it has come, in bytes, and its end.
+    void loadProgress(qint64 done, qint64 total);
+    void loadFinished(bool loaded);
+    void saveProgress(qint64 done, qint64 total);
+    void saveFinished(bool saved);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -147,6 +148,37 @@ TEST_F(DocumentFileTest, AnotherUsersFileIsRewrittenInPlace) {
     EXPECT_EQ(Stat(file).st_ino, inode);
     EXPECT_EQ(Mode(file), 0666u);
     EXPECT_EQ(Names(m_dir.path()), QStringList{QStringLiteral("shared.txt")});
+}
+
+// Progress counts every byte written, both copies of a rewrite in place included, and
+// ends at the whole.
+TEST_F(DocumentFileTest, WritingReportsItsProgress) {
+    const QByteArray bytes(20 * 1024 * 1024 + 5, 'p');
+    const QString single = path(QStringLiteral("single.txt"));
+    const QString linked = path(QStringLiteral("linked.txt"));
+    WriteBytes(linked, "old");
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(path(QStringLiteral("other.txt"))).constData()), 0);
+    const struct {
+        const char* name;
+        QString file;
+        qint64 total;
+    } cases[] = {
+        {"a new file", single, bytes.size()},
+        {"a file rewritten in place", linked, 2 * bytes.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<qint64> written;
+        ASSERT_TRUE(WriteFileAtomically(c.file, {QByteArrayView(bytes).first(5), QByteArrayView(bytes).sliced(5)},
+                                        nullptr, nullptr, [&](qint64 done, qint64 total) {
+                                            EXPECT_EQ(total, c.total);
+                                            written << done;
+                                        }));
+        ASSERT_GT(written.size(), 2);
+        EXPECT_TRUE(std::is_sorted(written.begin(), written.end()));
+        EXPECT_EQ(written.last(), c.total);
+        EXPECT_EQ(ReadBytes(c.file), bytes);
+    }
 }
 
 TEST_F(DocumentFileTest, EveryNameOfAHardLinkedFileSeesTheNewText) {

@@ -267,6 +267,102 @@ TEST_F(DocumentWindowTest, LargeFilesAreShownOnlyWhenTheUserAgrees) {
     EXPECT_EQ(Text(*window)->length(), 1000501);
 }
 
+// Lines of text large enough to be read and written in the background.
+QByteArray LargeText() {
+    QByteArray bytes;
+    for (int line = 0; bytes.size() < TextArea::BackgroundSize + 300000; ++line)
+        bytes += "line " + QByteArray::number(line) + " of a log that goes on and on\r\n";
+    return bytes;
+}
+
+bool WaitForText(frmMirel& window) {
+    return QTest::qWaitFor([&] { return !window.textArea().isLoading() && !window.textArea().isSaving(); }, 60000);
+}
+
+TEST_F(DocumentWindowTest, LargeFilesOpenInTheBackgroundAndCanBeStopped) {
+    const QByteArray big = LargeText();
+    WriteBytes(docs + "/big.log", big);
+    auto window = Start({{"Options/MaxFileSizeInKB", "100000"}});
+    window->findChild<FileListBox*>("File1")->refresh();
+    const QString file = docs + "/big.log";
+
+    Click(*window, "big.log");
+    EXPECT_TRUE(Text(*window)->isLoading());
+    EXPECT_TRUE(Text(*window)->isReadOnly());
+    EXPECT_EQ(window->statusPanels().panelText("Status"), "Loading 0% of " + file);
+    ASSERT_TRUE(WaitForText(*window));
+    EXPECT_EQ(Text(*window)->length(), big.size());
+    EXPECT_EQ(window->session().glbFilename, file);
+    EXPECT_EQ(Panel(*window, "Status"), "Viewing File ");
+    EXPECT_FALSE(window->session().TextModified);
+
+    // Escape stops it: nothing is shown, as when the user declines a large file.
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (QWidget* focus : {static_cast<QWidget*>(window->findChild<FileListBox*>("File1")), Text(*window)->editor()}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        Click(*window, "big.log");
+        ASSERT_TRUE(Text(*window)->isLoading());
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(Text(*window)->isLoading());
+        EXPECT_EQ(Text(*window)->length(), 0);
+        EXPECT_EQ(window->session().glbFilename, "");
+        QTest::qWait(100);
+        EXPECT_EQ(Text(*window)->length(), 0);
+    }
+
+    // A newer click wins.
+    Click(*window, "big.log");
+    Click(*window, "a.txt");
+    QTest::qWait(200);
+    EXPECT_EQ(Text(*window)->text(), "alpha\r\nline two\r\n");
+    EXPECT_EQ(window->session().glbFilename, docs + "/a.txt");
+    EXPECT_FALSE(Text(*window)->isReadOnly());
+}
+
+TEST_F(DocumentWindowTest, LargeFilesSaveInTheBackground) {
+    const QByteArray big = LargeText();
+    const QString file = docs + "/big.log";
+    WriteBytes(file, big);
+    auto window = Start({{"Options/MaxFileSizeInKB", "100000"}, {"TextEditor/ReadOnly", "0"}});
+    window->findChild<FileListBox*>("File1")->refresh();
+    Click(*window, "big.log");
+    ASSERT_TRUE(WaitForText(*window));
+
+    // From the menu: the window goes on, the text stays as it is until the file is whole.
+    Type(*window, "NEW ");
+    Trigger(*window, "mnuFileSave");
+    EXPECT_TRUE(Text(*window)->isSaving());
+    EXPECT_TRUE(Text(*window)->isReadOnly());
+    EXPECT_EQ(window->statusPanels().panelText("Status"), "Saving 0% of " + file);
+    ASSERT_TRUE(WaitForText(*window));
+    EXPECT_EQ(ReadBytes(file), "NEW " + big);
+    EXPECT_FALSE(window->session().TextModified);
+    EXPECT_FALSE(Text(*window)->isReadOnly());
+    EXPECT_EQ(Panel(*window, "Status"), "Viewing File ");
+
+    // Moving to another file while a save runs waits for it.
+    Type(*window, "MORE ");
+    Trigger(*window, "mnuFileSave");
+    Click(*window, "a.txt");
+    EXPECT_EQ(ReadBytes(file), "MORE NEW " + big);
+    EXPECT_EQ(window->session().glbFilename, docs + "/a.txt");
+
+    // Auto-save on the way to another file writes the whole file before moving on.
+    dialogs.queue(NoticeAnswer{true});
+    TurnAutoSaveOn(*window);
+    Click(*window, "big.log");
+    ASSERT_TRUE(WaitForText(*window));
+    Type(*window, "AUTO ");
+    dialogs.clear();
+    Click(*window, "b.txt");
+    EXPECT_TRUE(dialogs.prompts().isEmpty());
+    EXPECT_EQ(ReadBytes(file), "AUTO MORE NEW " + big);
+    EXPECT_EQ(Text(*window)->text(), "beta\n");
+}
+
 TEST_F(DocumentWindowTest, AnUnreadableFileShowsWhyAndKeepsNothingCurrent) {
     auto window = Start();
     QFile::remove(docs + "/b.txt");  // vanishes after the list was filled

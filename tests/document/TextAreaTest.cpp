@@ -13,8 +13,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -855,6 +857,164 @@ TEST_F(TextAreaTest, PlainTextSavedUnderAnRtfNameBecomesRtf) {
     ASSERT_TRUE(m_area.loadFile(file));
     EXPECT_TRUE(m_area.isRich());
     EXPECT_TRUE(m_area.text().startsWith(QStringLiteral("First line\nSecond line")));
+}
+
+// ---- Large files in the background -----------------------------------------------------
+
+// Lines of text past the size that goes to the background, with `insert` spliced in at
+// `at` (from the end when negative).
+QByteArray BigText(const QByteArray& insert = {}, qsizetype at = 0) {
+    QByteArray bytes;
+    bytes.reserve(TextArea::BackgroundSize + (1 << 20));
+    for (int line = 0; bytes.size() < TextArea::BackgroundSize + 300000; ++line)
+        bytes += "line " + QByteArray::number(line) + " of a log that goes on and on\r\n";
+    bytes.insert(at < 0 ? bytes.size() + at : at, insert);
+    return bytes;
+}
+
+// Waits for a background load or save of the area to end.
+bool WaitForArea(TextArea& area) {
+    return QTest::qWaitFor([&] { return !area.isLoading() && !area.isSaving(); }, 60000);
+}
+
+TEST_F(TextAreaTest, LargeFilesLoadInTheBackgroundByteForByte) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        TextArea::Encoding encoding;
+    } cases[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + BigText("\xE2\x82\xAC"), TextArea::Encoding::Utf8},
+        // A character across the boundary of the first block read.
+        {"a character across blocks", BigText("\xE2\x82\xAC", 4 * 1024 * 1024 - 1), TextArea::Encoding::Utf8},
+        {"a late byte that is not UTF-8", BigText("caf\xE9", -10), TextArea::Encoding::SingleByte},
+        {"a sequence left open at the end", BigText() + "\xE2\x82", TextArea::Encoding::SingleByte},
+        {"NUL bytes", BigText(QByteArray("\0\0\0", 3), 100), TextArea::Encoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("big.log"));
+        WriteBytes(file, c.bytes);
+        QList<qint64> progress;
+        QList<bool> finished;
+        QObject guard;
+        QObject::connect(&m_area, &TextArea::loadProgress, &guard, [&](qint64 done, qint64) { progress << done; });
+        QObject::connect(&m_area, &TextArea::loadFinished, &guard, [&](bool loaded) { finished << loaded; });
+
+        ASSERT_EQ(m_area.openFile(file), TextArea::Begun::Running);
+        EXPECT_TRUE(m_area.isLoading());
+        EXPECT_TRUE(m_area.isReadOnly());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_area.length() > 0; }, 60000));
+        if (m_area.isLoading()) {
+            // Part of the file is in: the user reads it but cannot change it.
+            const qint64 before = m_area.length();
+            Type(m_area, QStringLiteral("x"));
+            EXPECT_EQ(m_area.length(), before);
+        }
+        ASSERT_TRUE(WaitForArea(m_area));
+        EXPECT_EQ(finished, QList<bool>{true});
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.last(), c.bytes.size());
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_FALSE(m_area.isReadOnly());
+        EXPECT_EQ(m_area.encoding(), c.encoding);
+        EXPECT_EQ(m_area.length(), c.bytes.size());
+        const QString copy = path(QStringLiteral("copy.log"));
+        ASSERT_TRUE(m_area.saveFile(copy));
+        EXPECT_EQ(ReadBytes(copy), c.bytes);
+        // Editable once it is in.
+        Type(m_area, QStringLiteral("x"));
+        EXPECT_EQ(m_area.length(), c.bytes.size() + 1);
+    }
+}
+
+TEST_F(TextAreaTest, ABackgroundLoadCanBeStoppedOrReplaced) {
+    const QByteArray big = BigText();
+    const QString file = path(QStringLiteral("big.log"));
+    WriteBytes(file, big);
+    const QString other = path(QStringLiteral("other.log"));
+    WriteBytes(other, BigText("other"));
+    QList<bool> finished;
+    QObject::connect(&m_area, &TextArea::loadFinished, &m_area, [&](bool loaded) { finished << loaded; });
+
+    // Stopped: nothing of it stays, and the area is usable.
+    ASSERT_EQ(m_area.openFile(file), TextArea::Begun::Running);
+    m_area.cancelLoad();
+    EXPECT_EQ(finished, QList<bool>{false});
+    EXPECT_EQ(m_area.lastErrorNumber(), ECANCELED);
+    EXPECT_FALSE(m_area.isLoading());
+    EXPECT_FALSE(m_area.isReadOnly());
+    QTest::qWait(100);  // whatever the stopped work had sent is dropped
+    EXPECT_EQ(m_area.length(), 0);
+
+    // A small file opened meanwhile wins at once.
+    finished.clear();
+    ASSERT_EQ(m_area.openFile(file), TextArea::Begun::Running);
+    ASSERT_EQ(m_area.openFile(Fixture(QStringLiteral("lf.txt"))), TextArea::Begun::Done);
+    const QByteArray small = ReadBytes(Fixture(QStringLiteral("lf.txt")));
+    QTest::qWait(100);
+    EXPECT_EQ(m_area.length(), small.size());
+    EXPECT_TRUE(finished.isEmpty());
+
+    // A newer large file replaces the older one.
+    ASSERT_EQ(m_area.openFile(file), TextArea::Begun::Running);
+    QApplication::processEvents();
+    ASSERT_EQ(m_area.openFile(other), TextArea::Begun::Running);
+    ASSERT_TRUE(WaitForArea(m_area));
+    EXPECT_EQ(finished, QList<bool>{true});
+    ASSERT_TRUE(m_area.saveFile(path(QStringLiteral("copy.log"))));
+    EXPECT_EQ(ReadBytes(path(QStringLiteral("copy.log"))), BigText("other"));
+
+    // A file half in is never written.
+    ASSERT_EQ(m_area.openFile(file), TextArea::Begun::Running);
+    int number = 0;
+    EXPECT_FALSE(m_area.saveFile(path(QStringLiteral("half.log")), &number));
+    EXPECT_EQ(number, EBUSY);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("half.log"))));
+    ASSERT_TRUE(WaitForArea(m_area));
+}
+
+TEST_F(TextAreaTest, LargeTextIsSavedInTheBackground) {
+    const QByteArray big = BigText("caf\xE9", 50);
+    const QString file = path(QStringLiteral("big.log"));
+    WriteBytes(file, big);
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const QFileDevice::Permissions permissions = QFile::permissions(file);
+    ASSERT_TRUE(m_area.loadFile(file));
+    m_area.setSelection(0, 0);
+    m_area.replaceSelection(QStringLiteral("NEW "));
+    QList<bool> finished;
+    QList<qint64> progress;
+    QObject::connect(&m_area, &TextArea::saveFinished, &m_area, [&](bool saved) { finished << saved; });
+    QObject::connect(&m_area, &TextArea::saveProgress, &m_area, [&](qint64 done, qint64) { progress << done; });
+
+    ASSERT_EQ(m_area.startSave(file), TextArea::Begun::Running);
+    EXPECT_TRUE(m_area.isSaving());
+    EXPECT_TRUE(m_area.isReadOnly());
+    Type(m_area, QStringLiteral("x"));
+    EXPECT_EQ(m_area.length(), big.size() + 4);
+    ASSERT_TRUE(WaitForArea(m_area));
+    EXPECT_EQ(finished, QList<bool>{true});
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), big.size() + 4);
+    EXPECT_EQ(ReadBytes(file), "NEW " + big);
+    EXPECT_EQ(QFile::permissions(file), permissions);
+    EXPECT_FALSE(m_area.isReadOnly());
+
+    // A command that changes the text waits for the save: the file gets the text as it was.
+    finished.clear();
+    ASSERT_EQ(m_area.startSave(file), TextArea::Begun::Running);
+    m_area.setText(QStringLiteral("short"));
+    EXPECT_EQ(finished, QList<bool>{true});
+    EXPECT_EQ(ReadBytes(file), "NEW " + big);
+    EXPECT_EQ(m_area.text(), QStringLiteral("short"));
+
+    // A failure is told with its cause.
+    m_area.setText(QString::fromLatin1(big));
+    finished.clear();
+    ASSERT_EQ(m_area.startSave(path(QStringLiteral("missing/big.log"))), TextArea::Begun::Running);
+    ASSERT_TRUE(WaitForArea(m_area));
+    EXPECT_EQ(finished, QList<bool>{false});
+    EXPECT_EQ(m_area.lastErrorNumber(), ENOENT);
 }
 
 // ---- Display settings ------------------------------------------------------------------
