@@ -116,6 +116,7 @@ void BrowserPane::CreateControls(QWidget* parent) {
     dirAllPath = new DirectoryList(parent);
     dirAllPath->setObjectName(QStringLiteral("dirAllPath"));
     dirAllPath->setAccessibleName(QStringLiteral("Folders"));
+    dirAllPath->setReadsInBackground(true);
     // A right click only selects the entry under the pointer for the pop-up menu.
     lstPath = new PathList(parent, PathList::RightClick::Selects, [this] { lstPath_Click(); });
     lstPath->setObjectName(QStringLiteral("lstPath"));
@@ -148,6 +149,7 @@ void BrowserPane::CreateControls(QWidget* parent) {
 
     connect(drvAllDrives, &QComboBox::activated, this, &BrowserPane::drvAllDrives_Change);
     connect(dirAllPath, &DirectoryList::directoryClicked, this, &BrowserPane::dirAllPath_Click);
+    connect(dirAllPath, &DirectoryList::subFoldersShown, this, &BrowserPane::SettleIfIdle);
     connect(cmbBrowse, &QComboBox::activated, this, &BrowserPane::cmbBrowse_Click);
     connect(lstPath, &QTreeWidget::itemClicked, this, &BrowserPane::lstPath_Click);
     connect(cmbFilePattern, &QComboBox::currentTextChanged, m_patternPause, qOverload<>(&QTimer::start));
@@ -361,7 +363,9 @@ void BrowserPane::ShowCount(const QVariant& total) {
     SettleIfIdle();
 }
 
-bool BrowserPane::busy() const { return m_count->isRunning() || m_patternPause->isActive(); }
+bool BrowserPane::busy() const {
+    return m_count->isRunning() || m_patternPause->isActive() || dirAllPath->busy();
+}
 
 void BrowserPane::SettleIfIdle() {
     if (!busy())

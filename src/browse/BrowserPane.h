@@ -48,7 +48,8 @@ public:
 
     void UpdateStatusBar();
     // True while the browser still has work under way: a pattern being typed that is not
-    // applied yet, or the file count of the status bar. listingSettled says when it ends.
+    // applied yet, the file count of the status bar, or the sub-folders of the folder
+    // list. listingSettled says when it ends.
     bool busy() const;
     // Shows the directory of a file and selects the file there, the way the user would
     // browse to it; false when the file is not in its directory.
@@ -74,7 +75,8 @@ signals:
     void fileListDoubleClicked();
     // The column is shown again after being hidden: it comes back at its default width.
     void columnShownAgain();
-    // The file list and its count in the status bar are complete: busy() is false now.
+    // The file list, its count in the status bar and the folder list are complete: busy()
+    // is false now.
     void listingSettled();
 
 protected:

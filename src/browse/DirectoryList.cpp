@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 
+#include "app/BackgroundJob.h"
 #include "app/ProgramPaths.h"
 #include "browse/FolderTree.h"
 
@@ -57,14 +58,57 @@ void DirectoryList::refresh() {
         parentItem = item;
     }
     QTreeWidgetItem* current = parentItem;
-    for (const QString& child : SubFolderNames(m_path)) {
-        auto* item = new QTreeWidgetItem(current, {child});
-        item->setData(0, PathRole, AppendToDirectory(m_path, child));
-        item->setIcon(0, folder);
-    }
     current->setExpanded(true);
     setCurrentItem(current);
     scrollToItem(current);
+    if (m_reading) {
+        const QString folder = m_path;
+        m_reading->start([folder](JobContext&) { return QVariant(SubFolderNames(folder)); });
+    } else {
+        showSubFolders(current, SubFolderNames(m_path));
+    }
+}
+
+void DirectoryList::setReadsInBackground(bool background) {
+    if (background == (m_reading != nullptr))
+        return;
+    if (background) {
+        m_reading = new BackgroundJob(this);
+        connect(m_reading, &BackgroundJob::finished, this, [this](const QVariant& names) {
+            // A newer folder starts a newer reading, whose result alone arrives.
+            if (QTreeWidgetItem* current = currentFolderItem())
+                showSubFolders(current, names.toStringList());
+            emit subFoldersShown();
+        });
+    } else {
+        delete m_reading;
+        m_reading = nullptr;
+    }
+}
+
+bool DirectoryList::busy() const { return m_reading && m_reading->isRunning(); }
+
+QTreeWidgetItem* DirectoryList::currentFolderItem() const {
+    // The chain's last entry stands for the current directory.
+    QTreeWidgetItem* item = topLevelItemCount() > 0 ? topLevelItem(0) : nullptr;
+    while (item && item->childCount() > 0 && item->data(0, PathRole).toString() != m_path)
+        item = item->child(0);
+    return item && item->data(0, PathRole).toString() == m_path ? item : nullptr;
+}
+
+void DirectoryList::showSubFolders(QTreeWidgetItem* current, const QStringList& names) {
+    const QFileIconProvider icons;
+    const QIcon folder = icons.icon(QFileIconProvider::Folder);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(names.size());
+    for (const QString& child : names) {
+        auto* item = new QTreeWidgetItem({child});
+        item->setData(0, PathRole, AppendToDirectory(m_path, child));
+        item->setIcon(0, folder);
+        items << item;
+    }
+    current->addChildren(items);
+    current->setExpanded(true);
 }
 
 void DirectoryList::open(QTreeWidgetItem* item) {

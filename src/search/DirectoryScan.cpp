@@ -26,10 +26,19 @@ bool DirectoryScan::next() {
         if (m_entry->d_name[0] == '.')
             continue;
         m_status = Status::Unknown;
-        m_name = QFile::decodeName(QByteArray::fromRawData(m_entry->d_name, qsizetype(std::strlen(m_entry->d_name))));
+        m_nameDecoded = false;
         return true;
     }
     return false;
+}
+
+const QString& DirectoryScan::name() const {
+    if (!m_nameDecoded) {
+        const QByteArrayView raw = rawName();
+        m_name = QFile::decodeName(QByteArray::fromRawData(raw.data(), raw.size()));
+        m_nameDecoded = true;
+    }
+    return m_name;
 }
 
 QByteArrayView DirectoryScan::rawName() const {
@@ -41,7 +50,7 @@ bool DirectoryScan::nameIsExact() const {
     // Plain ASCII, the common case, always survives: no need to encode it again.
     if (std::all_of(raw.begin(), raw.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
         return true;
-    return QFile::encodeName(m_name) == raw;
+    return QFile::encodeName(name()) == raw;
 }
 
 bool DirectoryScan::statEntry() {

@@ -25,7 +25,9 @@ public:
 
     // Moves to the next entry; false at the end.
     bool next();
-    const QString& name() const { return m_name; }
+    // Decoded when first asked for: a scan that looks for folders among 100,000 files
+    // never decodes the names of the files.
+    const QString& name() const;
     // The entry's name as the directory holds it.
     QByteArrayView rawName() const;
     // Whether name() gives back the entry's own bytes. A name that is not UTF-8 does not:
@@ -47,7 +49,8 @@ private:
 
     DIR* m_dir = nullptr;
     const dirent* m_entry = nullptr;
-    QString m_name;
+    mutable QString m_name;
+    mutable bool m_nameDecoded = false;
     enum class Status { Unknown, Known, Failed } m_status = Status::Unknown;
     struct stat m_stat {};
 };

@@ -119,6 +119,7 @@ TEST_F(BrowserWindowTest, ClickingDirectoriesAndFilesUpdatesCaptionAndStatus) {
     auto window = Start();
     auto* directories = window->findChild<DirectoryList*>("dirAllPath");
     directories->setPath(docs);
+    WaitForBrowser(*window);
     QTreeWidgetItem* sub = directories->findItems("sub", Qt::MatchExactly | Qt::MatchRecursive).first();
     emit directories->itemClicked(sub, 0);
     EXPECT_EQ(window->session().glbPathname, docs + "/sub");
@@ -237,6 +238,7 @@ TEST_F(BrowserWindowTest, TheDirectoryListShowsOnlyWhatLeadsToAFolder) {
     ASSERT_TRUE(QFile::link(docs + "/sub", docs + "/linked"));
     auto window = Start();
     ShowFolder(*window, docs);
+    WaitForBrowser(*window);
     auto* directories = Find<DirectoryList>(*window, "dirAllPath");
     EXPECT_TRUE(directories->findItems("device", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
     EXPECT_EQ(directories->findItems("linked", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
@@ -329,8 +331,9 @@ TEST_F(BrowserWindowTest, TypingAPatternRelistsOnceTheKeysPauseAndAChosenEntryAt
     EXPECT_EQ(Panel(*window, "Total"), "1,510 bytes in 4 files    ");
 }
 
-TEST_F(BrowserWindowTest, ACountStillRunningGivesWayToTheNewerFolderOrTheFileChosen) {
+TEST_F(BrowserWindowTest, AReadingStillRunningGivesWayToTheNewerFolderOrTheFileChosen) {
     WriteBytes(docs + "/sub/only.txt", "123");
+    ASSERT_TRUE(QDir(docs).mkpath("sub/deeper"));
     auto window = Start();
     auto* browser = window->findChild<BrowserPane*>("BrowserPane");
     ASSERT_NE(browser, nullptr);
@@ -341,6 +344,11 @@ TEST_F(BrowserWindowTest, ACountStillRunningGivesWayToTheNewerFolderOrTheFileCho
     ShowFolder(*window, docs + "/sub");
     EXPECT_EQ(Panel(*window, "Total"), "3 bytes in 1 files    ");
     EXPECT_EQ(Panel(*window, "FileName"), docs + "/sub  ");
+    const QTreeWidgetItem* shown = Find<DirectoryList>(*window, "dirAllPath")->currentItem();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(0), "sub");
+    ASSERT_EQ(shown->childCount(), 1) << "the sub-folders of the folder shown, not of the one before";
+    EXPECT_EQ(shown->child(0)->text(0), "deeper");
     EXPECT_FALSE(browser->busy());
     EXPECT_GE(settled.count(), 1);
 

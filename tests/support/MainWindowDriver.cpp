@@ -73,6 +73,7 @@ void MainWindowDriver::ClickFile(frmMirel& window, const QString& name) {
 }
 
 void MainWindowDriver::ClickDirectory(frmMirel& window, const QString& name) {
+    WaitForBrowser(window);  // the sub-folders are read in the background
     auto* directories = Find<DirectoryList>(window, "dirAllPath");
     const QList<QTreeWidgetItem*> found = directories->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(found.isEmpty()) << name.toStdString();

@@ -44,12 +44,13 @@ protected:
 
     // The browser column.
     // Waits until the browser has applied a pattern being typed and delivered the count of
-    // the folder shown.
+    // the folder shown and its sub-folders.
     static void WaitForBrowser(frmMirel& window);
     // The entries of the file list, once the browser has settled.
     static QStringList Files(frmMirel& window);
     static void ClickFile(frmMirel& window, const QString& name);
-    // Clicks a folder shown in the directory list (the first of that name).
+    // Clicks a folder shown in the directory list (the first of that name), once the
+    // browser has settled.
     static void ClickDirectory(frmMirel& window, const QString& name);
     static void ChoosePathList(frmMirel& window, const QString& name);
     static QStringList PathEntries(frmMirel& window);
