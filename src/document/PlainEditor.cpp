@@ -89,6 +89,11 @@ PlainEditor::PlainEditor(QWidget* parent) : QsciScintilla(parent) {
     sci(SCI_USEPOPUP, SC_POPUP_NEVER);
     sci(SCI_SETSCROLLWIDTH, 1);
     sci(SCI_SETSCROLLWIDTHTRACKING, 1);
+    // Laying a line out costs about half a microsecond per byte, and by default only the
+    // caret's line stays laid out: every key, click or scroll would lay out all the others in
+    // view again (a tenth of a second for a window of 4 KB lines). Keeping the lines in view
+    // costs their layouts' memory only, unlike keeping every line of the document.
+    sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     // Drops belong to the text area, which decides what to insert.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
