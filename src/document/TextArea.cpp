@@ -46,9 +46,11 @@ bool ReadWhole(FileBlockReader& reader, QByteArray* bytes) {
     }
 }
 
-// Blocks read ahead of the editor in a background load: enough to keep the disk busy,
-// few enough that a slow editor does not pile the whole file up in memory.
-constexpr int BlocksAhead = 8;
+// A background load hands the editor blocks small enough that each goes in within a few
+// milliseconds, and reads a few dozen MB ahead of it: enough to keep the disk busy, few
+// enough that a slow editor does not pile the whole file up in memory.
+constexpr qint64 LoadBlock = 2 * 1024 * 1024;
+constexpr int BlocksAhead = 16;
 
 // What a background save found: written by the worker before it returns, read after.
 struct SaveOutcome {
@@ -460,7 +462,7 @@ TextArea::Begun TextArea::openFile(const QString& fileName, int* errorNumber, QS
             }
             if (job.stopRequested())
                 return {};
-            QByteArray block(MaxReadBlock, Qt::Uninitialized);
+            QByteArray block(LoadBlock, Qt::Uninitialized);
             const qint64 got = reader->read(block.data(), block.size());
             if (got < 0)
                 return QVariantList{false, reader->errorNumber(), reader->errorText()};

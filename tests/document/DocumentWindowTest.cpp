@@ -8,6 +8,7 @@
 #include "app/modConfig.h"
 #include "browse/DirectoryList.h"
 #include "browse/FileListBox.h"
+#include "document/DocumentCommands.h"
 #include "document/DocumentLogic.h"
 #include "document/TextArea.h"
 #include "support/MainWindowDriver.h"
@@ -312,6 +313,12 @@ TEST_F(DocumentWindowTest, LargeFilesOpenInTheBackgroundAndCanBeStopped) {
         QTest::qWait(100);
         EXPECT_EQ(Text(*window)->length(), 0);
     }
+
+    // A line asked for meanwhile (a search result, say) is gone to once the file is in.
+    Click(*window, "big.log");
+    window->findChild<DocumentCommands*>("DocumentCommands")->GoToLine(100000);
+    ASSERT_TRUE(WaitForText(*window));
+    EXPECT_EQ(Text(*window)->selStart(), big.indexOf("line 99999 of"));
 
     // A newer click wins.
     Click(*window, "big.log");
