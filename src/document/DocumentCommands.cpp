@@ -475,8 +475,6 @@ bool DocumentCommands::SaveTextToFile(const QString& fileName) {
 }
 
 bool DocumentCommands::SaveWritten(const QString& fileName, bool saved, int errorNumber, const QString& errorText) {
-    if (saved)
-        WriteLog(QStringLiteral("Saving ") + fileName);
     if (!saved) {
         const QString message = QStringLiteral("An error occurred while saving the file ") + fileName;
         WriteLog(message + QStringLiteral("  Err#") + QString::number(errorNumber) + QLatin1Char(' ') + errorText);
@@ -485,6 +483,7 @@ bool DocumentCommands::SaveWritten(const QString& fileName, bool saved, int erro
         m_services.dialogs().inform(message + CrLf + cause);
         return false;
     }
+    WriteLog(QStringLiteral("Saving ") + fileName);
     m_services.session().TextModified = false;
     if (fileName == m_stampedFile)
         RememberFile(fileName);
