@@ -588,7 +588,9 @@ bool DocumentCommands::SaveAs() {
     if (chosen.isEmpty())
         return false;
     if (chosen == session.glbFilename) {
-        mnuFileSave_Click();
+        // Waits for the file to be whole: the caller goes on only with the text saved.
+        SaveTextToFile(chosen);
+        m_services.UpdateStatusBar();
         return !session.TextModified;
     }
     // Declining to overwrite keeps the text marked as changed, so nothing is lost later.

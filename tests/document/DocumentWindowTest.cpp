@@ -357,6 +357,16 @@ TEST_F(DocumentWindowTest, LargeFilesSaveInTheBackground) {
     EXPECT_EQ(ReadBytes(file), "MORE NEW " + big);
     EXPECT_EQ(window->session().glbFilename, docs + "/a.txt");
 
+    // Save As under the file's own name goes on only once the file is whole.
+    Click(*window, "big.log");
+    ASSERT_TRUE(WaitForText(*window));
+    Type(*window, "AS ");
+    dialogs.queue(QString(file));
+    Trigger(*window, "mnuFileSaveAs");
+    EXPECT_FALSE(Text(*window)->isSaving());
+    EXPECT_EQ(ReadBytes(file), "AS MORE NEW " + big);
+    EXPECT_FALSE(window->session().TextModified);
+
     // Auto-save on the way to another file writes the whole file before moving on.
     dialogs.queue(NoticeAnswer{true});
     TurnAutoSaveOn(*window);
@@ -366,7 +376,7 @@ TEST_F(DocumentWindowTest, LargeFilesSaveInTheBackground) {
     dialogs.clear();
     Click(*window, "b.txt");
     EXPECT_TRUE(dialogs.prompts().isEmpty());
-    EXPECT_EQ(ReadBytes(file), "AUTO MORE NEW " + big);
+    EXPECT_EQ(ReadBytes(file), "AUTO AS MORE NEW " + big);
     EXPECT_EQ(Text(*window)->text(), "beta\n");
 }
 
