@@ -135,6 +135,9 @@ void BrowserPane::CreateControls(QWidget* parent) {
     cmbFilePattern->setAccessibleName(QStringLiteral("Pattern"));
     cmbFilePattern->setEditable(true);
     cmbFilePattern->setInsertPolicy(QComboBox::NoInsert);
+    // No completion from the list while typing: "*.t" must not become "*.TXT;*.LIS;*.DAT",
+    // whose selected rest the list would then be filtered by.
+    cmbFilePattern->setCompleter(nullptr);
     // A right click opens the pop-up menu, whose "Remove" takes the highlighted entry: it
     // must not move the highlight away from the filter that is shown.
     lstXTN = new ExtensionList(parent, ExtensionList::RightClick::LeavesSelection, [this] { lstXTN_Click(); });

@@ -358,5 +358,13 @@ TEST_F(BrowserWindowTest, AReadingStillRunningGivesWayToTheNewerFolderOrTheFileC
     EXPECT_EQ(Panel(*window, "Total"), "1,500 bytes ");
 }
 
+TEST_F(BrowserWindowTest, ATypedPatternIsNotCompletedFromTheList) {
+    auto window = Start();
+    auto* pattern = Find<QComboBox>(*window, "cmbFilePattern");
+    pattern->lineEdit()->clear();
+    QTest::keyClicks(pattern->lineEdit(), "*.t");
+    EXPECT_EQ(pattern->currentText(), "*.t");
+}
+
 }  // namespace
 }  // namespace mirel::test
