@@ -18,7 +18,7 @@ const QList<MenuColumn>& MainMenuLayout() {
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
-          "mnuEditWrap"}},
+          "mnuEditWrap", "mnuEditBreakLongLines"}},
         {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup"}},
     };
     return menus;
