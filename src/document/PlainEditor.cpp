@@ -268,6 +268,23 @@ const char* PlainEditor::bytes() const {
     return static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
 }
 
+QList<QByteArrayView> PlainEditor::bufferPieces() const {
+    const qint64 length = byteLength();
+    const qint64 gap = std::clamp<qint64>(sci(SCI_GETGAPPOSITION), 0, length);
+    const auto piece = [this](qint64 start, qint64 size) {
+        // A range that stays on one side of the gap is handed out where it lies.
+        const long address =
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), static_cast<long>(size));
+        return QByteArrayView(reinterpret_cast<const char*>(address), size);
+    };
+    QList<QByteArrayView> pieces;
+    if (gap > 0)
+        pieces << piece(0, gap);
+    if (gap < length)
+        pieces << piece(gap, length - gap);
+    return pieces;
+}
+
 QByteArray PlainEditor::byteRange(qint64 start, qint64 length) const {
     const qint64 total = byteLength();
     start = std::clamp<qint64>(start, 0, total);

@@ -74,6 +74,9 @@ public:
     qint64 byteLength() const;
     // The whole buffer, contiguous; valid until the next change.
     const char* bytes() const;
+    // The whole buffer as it lies in memory: one or two pieces, on either side of the room
+    // kept for edits, so that nothing is moved to hand them out; valid until the next change.
+    QList<QByteArrayView> bufferPieces() const;
     QByteArray byteRange(qint64 start, qint64 length) const;
     QString decode(const char* data, qint64 size) const;
     // Offsets in UTF-16 code units, as assistive tools count, to and from buffer positions.

@@ -400,12 +400,14 @@ bool TextArea::Private::loadBlocks(const QString& fileName, FileBlockReader& rea
 }
 
 QList<QByteArrayView> TextArea::Private::plainPieces() const {
-    const QByteArrayView bytes(plain->bytes(), plain->byteLength());
     static constexpr QByteArrayView Mark("\xEF\xBB\xBF");
-    if (!plain->fileHadMark() || bytes.startsWith(Mark))
-        return {bytes};
+    // Taken where they lie: gathering a large buffer into one piece would stop the window
+    // while it moves.
+    if (!plain->fileHadMark() || plain->byteRange(0, Mark.size()) == Mark)
+        return plain->bufferPieces();
     // The byte-order mark is no text: whatever went before it, or took it away, it stays
     // in front of the file.
+    const QByteArrayView bytes(plain->bytes(), plain->byteLength());
     const qsizetype at = bytes.indexOf(Mark);
     if (at < 0)
         return {Mark, bytes};
