@@ -15,9 +15,12 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuFileRename", "mnuFileDelete", MenuSeparator,                     //
           "mnuFileDirCreate", "mnuFileDirRename", "mnuFileShell", MenuSeparator,  //
           "mnuFileExit"}},
+        {"mnuEdit", "&Edit",
+         {"mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuEditGotoLine"}},
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
+          "mnuViewContents", MenuSeparator,                                                              //
           "mnuEditWrap"}},
         {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup"}},
     };
