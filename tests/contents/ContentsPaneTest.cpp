@@ -147,8 +147,9 @@ TEST_F(ContentsPaneTest, AHeaderClickSortsDescendingWhileAModifierIsHeld) {
     EXPECT_EQ(pane->model()->cellText(0, 1), "One");
     EXPECT_EQ(pane->model()->cellText(2, 1), "Two");
 
-    // Shift goes down in the main window and stays down for the click.
-    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    // Shift goes down in the main window and stays down for the click (the window system
+    // gives the state from before the key, which the event turns into Shift held).
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
     QApplication::sendEvent(List(), &shift);
     EXPECT_TRUE(fake.state.ModifierKeyDown);
     List()->header()->sectionClicked(1);
