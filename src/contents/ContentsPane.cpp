@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
+#include <memory>
 
 #include "app/BackgroundJob.h"
 #include "app/SessionState.h"
@@ -114,6 +115,9 @@ void ContentsPane::RestoreContentsOptions() {
         const QString value = ReadSetting(session, Section, QString::fromLatin1(ShowKeys[index]));
         mnuPopUpContShow[index]->setChecked(index == 3 ? value == QLatin1String("1") : value != QLatin1String("0"));
     }
+    // Shown as it was left (hidden the first time, so the file list has the column).
+    m_shown = ReadSetting(session, Section, QStringLiteral("ContentsWindowShown")) == QLatin1String("1");
+    mnuViewContents->setChecked(m_shown);
 }
 
 void ContentsPane::ReadContentsLineChangeWidth() {
@@ -164,7 +168,8 @@ void ContentsPane::FillAutoContents() {
     const OutlineFilter filter = Filter();
     const int width = m_services.session().ContentsLineChangeWidth;
     m_job->start([fileName, filter, width](JobContext& job) {
-        return QVariant::fromValue(mirel::FillAutoContents(fileName, filter, width, &job));
+        // Handed over whole, not copied: an outline may hold a million entries.
+        return QVariant::fromValue(std::make_shared<Outline>(mirel::FillAutoContents(fileName, filter, width, &job)));
     });
 }
 
@@ -175,12 +180,12 @@ void ContentsPane::ShowOutline(const QVariant& result) {
     // An outline only ever lands beside the file it was built from.
     if (m_building != m_services.session().glbFilename)
         return;
-    Outline outline = result.value<Outline>();
-    if (!outline.read)
+    const auto outline = result.value<std::shared_ptr<Outline>>();
+    if (!outline || !outline->read)
         return;
-    const qint64 entries = static_cast<qint64>(outline.entries.size());
-    m_model->setEntries(std::move(outline.entries));
-    m_services.statusPanels().setPanelText(QStringLiteral("Status"), OutlineDoneText(entries, outline.lines));
+    const qint64 entries = static_cast<qint64>(outline->entries.size());
+    m_model->setEntries(std::move(outline->entries));
+    m_services.statusPanels().setPanelText(QStringLiteral("Status"), OutlineDoneText(entries, outline->lines));
 }
 
 void ContentsPane::EndBusy() {
@@ -231,22 +236,25 @@ bool ContentsPane::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------
 // Menus.
 
+void ContentsPane::SetShown(bool shown) {
+    m_shown = shown;
+    mnuViewContents->setChecked(shown);
+    WriteSetting(m_services.session(), Section, QStringLiteral("ContentsWindowShown"), BoolToIni(shown));
+}
+
 void ContentsPane::mnuViewContents_Click() {
     if (m_shown) {
-        m_shown = false;
-        mnuViewContents->setChecked(false);
+        SetShown(false);
         emit paneHidden(true);
         return;
     }
-    m_shown = true;
-    mnuViewContents->setChecked(true);
+    SetShown(true);
     emit paneShown();
     FillAutoContents();
 }
 
 void ContentsPane::mnuPopUpContHide_Click() {
-    m_shown = false;
-    mnuViewContents->setChecked(false);
+    SetShown(false);
     emit paneHidden(false);
 }
 

@@ -29,7 +29,8 @@ public:
     // child of `toolbar`.
     ContentsPane(MainWindowServices& services, QWidget* parent, QWidget* toolbar);
 
-    // Start-up steps: the Show entries from the settings; the line-change width.
+    // Start-up steps: the Show entries and whether the pane is shown, from the settings;
+    // the line-change width.
     void RestoreContentsOptions();
     void ReadContentsLineChangeWidth();
 
@@ -64,6 +65,7 @@ private:
     OutlineFilter Filter() const;
     void ShowOutline(const QVariant& result);
     void EndBusy();
+    void SetShown(bool shown);
     void lvContents_ColumnClick(int column);
     void mnuViewContents_Click();
     void mnuPopUpContHide_Click();
@@ -80,7 +82,7 @@ private:
     QList<QAction*> mnuPopUpContShow;
     BackgroundJob* m_job = nullptr;
     QString m_building;  // the file whose outline is being built
-    bool m_shown = true;
+    bool m_shown = false;
     bool m_busy = false;
 };
 

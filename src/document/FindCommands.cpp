@@ -219,6 +219,7 @@ void FindCommands::FindAllEnded(bool completed) {
 }
 
 void FindCommands::StopFindAll() {
+    m_stopShortcut->setEnabled(false);  // Escape is the file load's again at once
     if (m_findAll->isRunning())
         m_findAll->stop();
 }

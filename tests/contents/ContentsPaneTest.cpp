@@ -22,6 +22,7 @@ protected:
         ProgramDirTest::SetUp();
         fake.state.IniFileName = path("mirel.ini");
         CreateDefaultIni(fake.state.IniFileName);
+        WriteIni("AutoContents", "ContentsWindowShown", "1", fake.state.IniFileName);
         pane = std::make_unique<ContentsPane>(fake, &fake.window, &fake.window);
         pane->RestoreContentsOptions();
         pane->ReadContentsLineChangeWidth();
@@ -172,6 +173,12 @@ TEST_F(ContentsPaneTest, HiddenPaneBuildsNothingAndTheViewEntrySaysWhy) {
     EXPECT_FALSE(pane->IsShown());
     Show("a.txt", "One\n");
     EXPECT_EQ(pane->model()->entryCount(), 0);
+
+    // The next start shows it as it was left.
+    EXPECT_EQ(ReadIni(fake.state.IniFileName, "AutoContents", "ContentsWindowShown"), "0");
+    ContentsPane again(fake, &fake.window, &fake.window);
+    again.RestoreContentsOptions();
+    EXPECT_FALSE(again.IsShown());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -257,6 +258,18 @@ TEST_F(FindCommandsTest, AFileStillGoingInIsNotSearched) {
     EXPECT_TRUE(fake.scripted.prompts().isEmpty());
     EXPECT_EQ(fake.status->panelText("Status"), StillOpeningText);
     fake.text->cancelLoad();
+}
+
+TEST_F(FindCommandsTest, EveryControlOfTheSearchDialogHasAName) {
+    Trigger("mnuEditFind");
+    for (QWidget* control : commands.searchDialog()->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLineEdit*>(control) &&
+            !qobject_cast<QLabel*>(control))
+            continue;
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty()) << control->objectName().toStdString();
+    }
 }
 
 }  // namespace
