@@ -78,6 +78,9 @@ ContentsPane::ContentsPane(MainWindowServices& services, QWidget* parent, QWidge
     qApp->installEventFilter(this);
 }
 
+// The busy pointer of a build still running goes with the pane.
+ContentsPane::~ContentsPane() { EndBusy(); }
+
 void ContentsPane::CreateMenus() {
     mnuViewContents = NewToggle(this, "mnuViewContents", QStringLiteral("Auto &Contents Window"), m_shown,
                                 &ContentsPane::mnuViewContents_Click);

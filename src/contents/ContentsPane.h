@@ -28,6 +28,7 @@ public:
     // The list is made a child of `parent` (the main window's inner area), the button a
     // child of `toolbar`.
     ContentsPane(MainWindowServices& services, QWidget* parent, QWidget* toolbar);
+    ~ContentsPane() override;
 
     // Start-up steps: the Show entries and whether the pane is shown, from the settings;
     // the line-change width.

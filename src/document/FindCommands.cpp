@@ -62,6 +62,11 @@ FindCommands::FindCommands(MainWindowServices& services)
     connect(m_stopShortcut, &QShortcut::activated, this, &FindCommands::StopFindAll);
 }
 
+FindCommands::~FindCommands() {
+    if (m_busy)
+        QApplication::restoreOverrideCursor();
+}
+
 // ---------------------------------------------------------------------------------------
 // Following the shown file.
 

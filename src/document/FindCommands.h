@@ -22,6 +22,7 @@ class FindCommands : public QObject {
     Q_OBJECT
 public:
     explicit FindCommands(MainWindowServices& services);
+    ~FindCommands() override;
 
     // A new text is about to go into the text area: marking the old one stops.
     void FileShowing();

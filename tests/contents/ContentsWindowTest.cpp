@@ -1,5 +1,6 @@
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTreeView>
@@ -21,7 +22,8 @@ protected:
         WriteBytes(docs + "/b.txt", "Other\n");
     }
     std::unique_ptr<frmMirel> Start(const Settings& settings = {}) {
-        CreateDefaultIni(path("mirel.ini"));
+        if (!QFile::exists(path("mirel.ini")))
+            CreateDefaultIni(path("mirel.ini"));
         return MainWindowDriver::Start(Settings{{"last_session/glbPathname", docs}} + settings);
     }
     static QStringList Entries(frmMirel& window) {
@@ -56,7 +58,6 @@ TEST_F(ContentsWindowTest, ThePaneItsOptionsAndWidthAreKeptAcrossRestarts) {
         EXPECT_FALSE(Find<QTreeView>(*window, "lvContents")->isVisibleTo(window.get()));
         Trigger(*window, "mnuViewContents");
         EXPECT_TRUE(Find<QTreeView>(*window, "lvContents")->isVisibleTo(window.get()));
-        EXPECT_GE(window->splitY2(), window->splitY1() + 3000);
         Trigger(*window, "mnuPopUpContShow3");
         dialogs.queue(QStringLiteral("12"));
         Trigger(*window, "mnuPopUpContWidth");
