@@ -32,5 +32,22 @@ TEST_F(MenuLayoutTest, EveryMenuRowIsACommandInTableOrder) {
     }
 }
 
+// A row naming a submenu opens it, with its own rows in table order.
+TEST_F(MenuLayoutTest, EverySubmenuHoldsItsRowsInTableOrder) {
+    auto window = Start();
+    for (const MenuColumn& submenu : SubMenuLayout()) {
+        auto* menu = window->menuBar()->findChild<QMenu*>(submenu.objectName);
+        ASSERT_NE(menu, nullptr) << submenu.objectName;
+        EXPECT_EQ(menu->title(), submenu.title);
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            shown << (action->isSeparator() ? QString(MenuSeparator) : action->objectName());
+        QStringList listed;
+        for (const char* item : submenu.items)
+            listed << item;
+        EXPECT_EQ(shown, listed) << submenu.objectName;
+    }
+}
+
 }  // namespace
 }  // namespace mirel::test
