@@ -2,6 +2,8 @@
 
 #include <QStringMatcher>
 
+#include <algorithm>
+
 #include "app/BackgroundJob.h"
 #include "tools/modString.h"
 
@@ -11,9 +13,6 @@ namespace {
 
 // How many characters a tool handles between two looks at its job.
 constexpr qsizetype CheckEvery = qsizetype(1) << 20;
-// Case conversion works on pieces of about this size, so neither a line at a time (a
-// string for each line) nor the whole text at once (no progress, no stop).
-constexpr qsizetype CaseBlock = qsizetype(1) << 20;
 
 // Reports progress; false when the job asks the tool to stop.
 bool GoOn(JobContext* job, qsizetype done, qsizetype total) {
@@ -29,23 +28,35 @@ bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'
 
 // Calls `line` for each line of the text read with one more line break after it, so the
 // part after the last line break is a line too, even when it is empty. False when the
-// job asked to stop.
+// job asked to stop. The next CR and the next LF are each looked for with the library's
+// vectorised search, and looked for again only once passed.
 template <class Line>
 bool ForEachLine(QStringView text, JobContext* job, Line line) {
     const qsizetype size = text.size();
+    const auto next = [&](QChar c, qsizetype from) {
+        const qsizetype at = text.indexOf(c, from);
+        return at < 0 ? size : at;
+    };
+    qsizetype nextCr = next(QLatin1Char('\r'), 0);
+    qsizetype nextLf = next(QLatin1Char('\n'), 0);
     qsizetype start = 0;
     qsizetype nextCheck = CheckEvery;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (!IsLineEnd(text[i]))
-            continue;
-        line(text.sliced(start, i - start));
-        if (text[i] == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-        if (i >= nextCheck) {
-            if (!GoOn(job, i, size))
+    while (true) {
+        const qsizetype end = std::min(nextCr, nextLf);
+        if (end == size)
+            break;
+        line(text.sliced(start, end - start));
+        start = end + 1;
+        if (end == nextCr && nextLf == end + 1)
+            start = end + 2;  // CR LF is one line break
+        if (nextCr < start)
+            nextCr = next(QLatin1Char('\r'), start);
+        if (nextLf < start)
+            nextLf = next(QLatin1Char('\n'), start);
+        if (start >= nextCheck) {
+            if (!GoOn(job, start, size))
                 return false;
-            nextCheck = i + CheckEvery;
+            nextCheck = start + CheckEvery;
         }
     }
     line(text.sliced(start));
@@ -131,21 +142,28 @@ QString ConvertLineEndings(const QString& text, const QString& target, JobContex
 QString ConvertCase(const QString& text, int mode, JobContext* job) {
     const QString lineBreak = LineBreakOf(text);
     QString result = Reserved(text);
-    QString block;
-    const auto flush = [&] {
-        result += mode == 0 ? block.toUpper() : block.toLower();
-        block.truncate(0);
-    };
+    const char16_t from = mode == 0 ? u'a' : u'A';
+    const int shift = mode == 0 ? 'A' - 'a' : 'a' - 'A';
     const bool done = ForEachLine(text, job, [&](QStringView line) {
-        block += line;
-        block += lineBreak;
-        if (block.size() >= CaseBlock)
-            flush();
+        // Plain ASCII, by far the most common, is mapped in place; any other line goes
+        // through the full case mapping, which may change its length (German sharp s).
+        const qsizetype at = result.size();
+        result += line;
+        QChar* const begin = result.data() + at;
+        QChar* const end = result.data() + result.size();
+        for (QChar* c = begin; c != end; ++c) {
+            const char16_t u = c->unicode();
+            if (u >= 128) {
+                result.truncate(at);
+                result += mode == 0 ? line.toString().toUpper() : line.toString().toLower();
+                break;
+            }
+            if (u >= from && u <= from + 25)
+                *c = QChar(u + shift);
+        }
+        result += lineBreak;
     });
-    if (!done)
-        return QString();
-    flush();
-    return result;
+    return done ? result : QString();
 }
 
 QString TrimLines(const QString& text, bool leading, bool trailing, JobContext* job) {

@@ -30,7 +30,6 @@ TextToolRunner::TextToolRunner(MainWindowServices& services, QObject* parent)
     connect(m_job, &BackgroundJob::stopped, this, [this] {
         Settle();
         m_services.UpdateStatusBar();
-        emit ended();
     });
     connect(m_job, &BackgroundJob::failed, this, &TextToolRunner::Failed);
 
@@ -91,7 +90,6 @@ void TextToolRunner::Finished(const QString& result) {
         SetStatus(QStringLiteral("Done"));
         m_services.DisplayOutputResults(result);
     }
-    emit ended();
 }
 
 void TextToolRunner::Failed(const QString& reason) {
@@ -101,7 +99,6 @@ void TextToolRunner::Failed(const QString& reason) {
     m_services.dialogs().messageBox(head + m_failure.shown + tail, MsgButtons::Ok, MsgIcon::None, DefaultTitle);
     WriteLog(head + m_failure.logged + tail);
     m_services.UpdateStatusBar();
-    emit ended();
 }
 
 void TextToolRunner::Settle() {

@@ -39,10 +39,6 @@ public:
     bool isRunning() const { return m_running; }
     void Stop();
 
-signals:
-    // The run has ended one way or another and the window is as it will stay.
-    void ended();
-
 private:
     void Progress(qint64 done, qint64 total);
     void Finished(const QString& result);
