@@ -100,7 +100,7 @@ void ContentsPane::CreateMenus() {
                                 QStringLiteral("Show Headings (text after blank line)"),
                                 QStringLiteral("Show Line Changes (for logfiles)")};
     for (int index = 0; index < 4; ++index) {
-        const QByteArray name = "mnuPopUpContShow" + QByteArray::number(index);
+        const QByteArray name = "mnuPopUpContShow_" + QByteArray::number(index);
         QAction* entry = AddPopupCommand(mnuPopupContents, this, name.constData(), captions[index],
                                          [this, index] { mnuPopUpContShow_Click(index); });
         entry->setCheckable(true);

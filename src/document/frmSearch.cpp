@@ -53,9 +53,9 @@ frmSearch::frmSearch(MainWindowServices& services, QWidget* parent) : QDialog(pa
     Label1->setBuddy(txtSearch);
     chkWholeWord = NewCheckBox(QStringLiteral("Whole Word"), "chkWholeWord", this);
     chkCase = NewCheckBox(QStringLiteral("Case Sensitive"), "chkCase", this);
-    cmdFind = NewButton(QStringLiteral("Find"), "Command10", this);
+    cmdFind = NewButton(QStringLiteral("Find"), "Command1_0", this);
     cmdFind->setDefault(true);  // Enter finds
-    cmdTop = NewButton(QStringLiteral("Top"), "Command13", this);
+    cmdTop = NewButton(QStringLiteral("Top"), "Command1_3", this);
     cmdPowerSearch = NewButton(QStringLiteral("Power Search"), "cmdPowerSearch", this);
     cmbCancel = NewButton(QStringLiteral("Cancel"), "cmbCancel", this);
     lblFile = new QLabel(QStringLiteral("Filename"), this);

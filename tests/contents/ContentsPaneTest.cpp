@@ -70,11 +70,11 @@ TEST_F(ContentsPaneTest, TheOutlineFollowsTheShownFile) {
 TEST_F(ContentsPaneTest, ShowEntriesAreStoredAndRebuildTheOutline) {
     Show("log.txt", "20240101 a\n20240101 b\n20240102 c\n");
     EXPECT_EQ(Lines(), (QStringList{"0001"}));
-    Trigger("mnuPopUpContShow3");
+    Trigger("mnuPopUpContShow_3");
     Settle();
     EXPECT_EQ(Lines(), (QStringList{"0001", "0003"}));
     EXPECT_EQ(ReadIni(fake.state.IniFileName, "AutoContents", "ShowLineChanges"), "1");
-    Trigger("mnuPopUpContShow2");
+    Trigger("mnuPopUpContShow_2");
     EXPECT_EQ(ReadIni(fake.state.IniFileName, "AutoContents", "ShowHeadings"), "0");
 
     // The next start finds them as they were left.
@@ -86,9 +86,9 @@ TEST_F(ContentsPaneTest, ShowEntriesAreStoredAndRebuildTheOutline) {
                 return action->isChecked();
         return false;
     };
-    EXPECT_TRUE(checked("mnuPopUpContShow3"));
-    EXPECT_FALSE(checked("mnuPopUpContShow2"));
-    EXPECT_TRUE(checked("mnuPopUpContShow0"));
+    EXPECT_TRUE(checked("mnuPopUpContShow_3"));
+    EXPECT_FALSE(checked("mnuPopUpContShow_2"));
+    EXPECT_TRUE(checked("mnuPopUpContShow_0"));
 }
 
 TEST_F(ContentsPaneTest, TheWidthEditorTakesOnlyNumbersFromOneTo32000) {

@@ -58,14 +58,14 @@ TEST_F(ContentsWindowTest, ThePaneItsOptionsAndWidthAreKeptAcrossRestarts) {
         EXPECT_FALSE(Find<QTreeView>(*window, "lvContents")->isVisibleTo(window.get()));
         Trigger(*window, "mnuViewContents");
         EXPECT_TRUE(Find<QTreeView>(*window, "lvContents")->isVisibleTo(window.get()));
-        Trigger(*window, "mnuPopUpContShow3");
+        Trigger(*window, "mnuPopUpContShow_3");
         dialogs.queue(QStringLiteral("12"));
         Trigger(*window, "mnuPopUpContWidth");
         window->EndMirel();
     }
     auto window = Start();
     EXPECT_TRUE(Find<QTreeView>(*window, "lvContents")->isVisibleTo(window.get()));
-    EXPECT_TRUE(Checked(*window, "mnuPopUpContShow3"));
+    EXPECT_TRUE(Checked(*window, "mnuPopUpContShow_3"));
     EXPECT_EQ(window->session().ContentsLineChangeWidth, 12);
 
     // Hidden from the View menu, the lower splitter's place is kept for its return.

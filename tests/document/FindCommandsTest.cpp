@@ -191,7 +191,7 @@ TEST_F(FindCommandsTest, TheSearchDialogStepsThroughOccurrences) {
     Trigger("mnuEditFind");
     frmSearch* dialog = commands.searchDialog();
     InDialog<QLineEdit>("txtSearch")->setText("cat");
-    auto* find = InDialog<QPushButton>("Command10");
+    auto* find = InDialog<QPushButton>("Command1_0");
     QList<qint64> found;
     for (int click = 0; click < 3; ++click) {
         find->click();
@@ -202,7 +202,7 @@ TEST_F(FindCommandsTest, TheSearchDialogStepsThroughOccurrences) {
     EXPECT_EQ(fake.state.FindStart, 15);
     EXPECT_EQ(InDialog<QLabel>("lblPos")->text(), "Byte Position 15 of 15");
 
-    InDialog<QPushButton>("Command13")->click();  // Top
+    InDialog<QPushButton>("Command1_3")->click();  // Top
     EXPECT_EQ(fake.state.FindStart, 0);
     find->click();
     EXPECT_EQ(fake.text->selStart(), 2);
@@ -242,7 +242,7 @@ TEST_F(FindCommandsTest, AnOpenSearchDialogFollowsTheShownFile) {
     // The range outlives a text that shrank: the search stops at the text's end.
     fake.text->setText("short");
     InDialog<QLineEdit>("txtSearch")->setText("t");
-    InDialog<QPushButton>("Command10")->click();
+    InDialog<QPushButton>("Command1_0")->click();
     EXPECT_EQ(fake.text->selStart(), 4);
 }
 
