@@ -79,11 +79,6 @@ void FormatCommands::CreateCommands() {
             ->setShortcut(QKeySequence(item.shortcut));
 }
 
-void FormatCommands::RunTool(const QString& text, TextToolRunner::Transform transform,
-                             const TextToolRunner::FailureText& failure) {
-    m_runner->Run(text, std::move(transform), failure);
-}
-
 void FormatCommands::mnuFormatEOL_Click(const QString& target) {
     if (!m_runner->CanRun())
         return;
@@ -97,14 +92,14 @@ void FormatCommands::mnuFormatEOL_Click(const QString& target) {
         return;
     }
     WriteLog(LineEndingsLogLine(text, target));
-    RunTool(text, [target](const QString& all, JobContext& job) { return ConvertLineEndings(all, target, &job); },
+    m_runner->Run(text, [target](const QString& all, JobContext& job) { return ConvertLineEndings(all, target, &job); },
             Formatting);
 }
 
 void FormatCommands::mnuFormatCase_Click(int index) {
     if (!m_runner->CanRun())
         return;
-    RunTool(txtNotes.text(), [index](const QString& all, JobContext& job) { return ConvertCase(all, index, &job); },
+    m_runner->Run(txtNotes.text(), [index](const QString& all, JobContext& job) { return ConvertCase(all, index, &job); },
             {QStringLiteral(" occurred while converting the case of the file "),
              QStringLiteral(" occurred while converting the case of the file ")});
 }
@@ -112,7 +107,7 @@ void FormatCommands::mnuFormatCase_Click(int index) {
 void FormatCommands::TrimWhiteSpace(bool leading, bool trailing) {
     if (!m_runner->CanRun())
         return;
-    RunTool(txtNotes.text(),
+    m_runner->Run(txtNotes.text(),
             [leading, trailing](const QString& all, JobContext& job) { return TrimLines(all, leading, trailing, &job); },
             {QStringLiteral(" occurred while removing whitespace from the file "),
              QStringLiteral(" occurred while removing whitespace from the file ")});
@@ -135,7 +130,7 @@ void FormatCommands::mnuFormatRemoveSpecialChar_Click(int index) {
     case 0: character = DosLineEnd; break;
     case 3: character = QStringLiteral("\t"); break;
     case 4:
-        RunTool(txtNotes.text(), [](const QString& all, JobContext& job) { return PrintableRunsOf(all, &job); },
+        m_runner->Run(txtNotes.text(), [](const QString& all, JobContext& job) { return PrintableRunsOf(all, &job); },
                 Formatting);
         return;
     default: {
@@ -145,7 +140,7 @@ void FormatCommands::mnuFormatRemoveSpecialChar_Click(int index) {
         character = QString(Windows1252Char(static_cast<std::uint8_t>(code.toInt())));
     }
     }
-    RunTool(txtNotes.text(), [character](const QString& all, JobContext&) { return RemoveCharacter(all, character); },
+    m_runner->Run(txtNotes.text(), [character](const QString& all, JobContext&) { return RemoveCharacter(all, character); },
             Formatting);
 }
 
@@ -160,7 +155,7 @@ void FormatCommands::mnuFormatDeleteLines_Click(int index) {
         if (pattern.isEmpty())
             return;
     }
-    RunTool(txtNotes.text(),
+    m_runner->Run(txtNotes.text(),
             [pattern, index](const QString& all, JobContext& job) { return DeleteLines(all, pattern, index, &job); },
             {QStringLiteral(" occurred while trying to Remove Lines from file "),
              QStringLiteral(" occurred while trying to Remove Lines from file  ")});
