@@ -188,6 +188,7 @@ void DocumentCommands::ShowFile(const QString& fileName) {
     // The newer request wins: a file still loading is dropped unseen.
     m_pending.reset();
     txtNotes.clear();
+    emit fileShowing(fileName);
     m_services.mainWindow().setWindowTitle(ViewingCaption + fileName);
     m_services.UpdateStatusBar();
     const LoadResult loaded = LoadFileIntoText(fileName);
@@ -201,6 +202,8 @@ void DocumentCommands::ShowFile(const QString& fileName) {
     RememberFile(loaded == LoadResult::Loaded ? fileName : QString());
     m_services.session().TextModified = false;
     OfferToBreakLongLines();
+    if (loaded != LoadResult::Failed)
+        emit fileShown(m_services.session().glbFilename);
 }
 
 DocumentCommands::FileStamp DocumentCommands::StampOf(const QString& fileName) {
@@ -231,6 +234,7 @@ void DocumentCommands::FileChangedOnDisk(const QString& path) {
     if (now.size < 0 || now == m_stamp || session.TextModified)
         return;
     const qint64 caret = txtNotes.selStart();
+    emit fileShowing(path);
     const LoadResult loaded = LoadFileIntoText(path);
     if (loaded == LoadResult::Pending) {
         m_pending = PendingLoad{path, true, caret};
@@ -252,6 +256,7 @@ void DocumentCommands::FileChangedOnDisk(const QString& path) {
     m_services.statusPanels().setPanelText(QStringLiteral("Status"),
                                            QStringLiteral("Reloaded: changed by another program"));
     OfferToBreakLongLines();
+    emit fileShown(path);
 }
 
 void DocumentCommands::ShowFileFailed(const QString& reason) {
@@ -333,6 +338,7 @@ void DocumentCommands::LoadFinished(bool loaded) {
             GoToLine(pending.line);
         }
         OfferToBreakLongLines();
+        emit fileShown(pending.fileName);
         return;
     }
     RememberFile(QString());
