@@ -2,3 +2,8 @@ list(APPEND MIREL_CORE_SOURCES
   tools/modString.cpp
 )
 list(APPEND MIREL_CORE_SOURCES tools/LineTools.cpp)
+list(APPEND MIREL_CORE_SOURCES
+  tools/ToolsLogic.cpp
+  tools/modHtmlFunctions.cpp
+)
+list(APPEND MIREL_WIDGET_SOURCES tools/ToolsCommands.cpp)
