@@ -18,7 +18,13 @@ const QList<MenuColumn>& MainMenuLayout() {
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
+          "mnuViewScrapWindow", MenuSeparator,                                                           //
           "mnuEditWrap"}},
+        {"mnuToolsMain", "&Tools",
+         {"mnuTools0", "mnuTools1", MenuSeparator,  //
+          "mnuTools3", MenuSeparator,                //
+          "mnuTools5", "mnuTools6", "mnuTools7", "mnuTools8", MenuSeparator,  //
+          "mnuTools10"}},
         {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup"}},
     };
     return menus;

@@ -17,7 +17,9 @@ class BrowserPane;
 class DocumentCommands;
 class EditCommands;
 class FileCommands;
+class ScrapCommands;
 class SplitterGrip;
+class ToolsCommands;
 
 // The main window. It lives from start to end of the program, owns the session state and
 // composes the browser column, the text area, the status bar and the subsystems' command
@@ -47,6 +49,7 @@ public:
     QAbstractButton* toolbarButton(const QString& name) override;
     bool SaveIfModified() override;
     bool OpenFileByPath(const QString& fileName, qint64 line = 0) override;
+    bool SaveCurrentFile() override;
     void DisplayOutputResults(const QString& text) override;
     void UpdateStatusBar() override;
     void Relayout() override { ApplyLayout(); }
@@ -86,6 +89,7 @@ private:
     void ReadContentsLineChangeWidth();
 
     void mnuFileExit_Click();
+    void ShowToolOutputFile(const QString& fileName);
 
     // Layout.
     void Form_Resize();
@@ -115,6 +119,8 @@ private:
     FileCommands* m_files = nullptr;
     DocumentCommands* m_document = nullptr;
     EditCommands* m_edit = nullptr;
+    ScrapCommands* m_scrap = nullptr;
+    ToolsCommands* m_tools = nullptr;
 };
 
 }  // namespace mirel
