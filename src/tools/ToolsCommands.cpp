@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <cerrno>
 
@@ -85,8 +86,23 @@ ToolsCommands::ToolsCommands(MainWindowServices& services)
     m_stopShortcut->setContext(Qt::WindowShortcut);
     m_stopShortcut->setEnabled(false);
     connect(m_stopShortcut, &QShortcut::activated, this, &ToolsCommands::StopTools);
+    // The editors bind some of these keys themselves (Ctrl+L would cut a line): the menu's
+    // commands come first.
+    for (QWidget* editor : txtNotes.findChildren<QWidget*>())
+        editor->installEventFilter(this);
     connect(&txtNotes, &TextArea::textChanged, this, [this] { ++m_edits; });
     connect(&txtNotes, &TextArea::loadFinished, this, [this] { ++m_edits; });
+}
+
+bool ToolsCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed)
+            return true;  // not taken by the editor, so the shortcut goes to the menu
+    return false;
 }
 
 bool ToolsCommands::SendsOutputToScrapPaper() const { return m_outputSwitch->isChecked(); }

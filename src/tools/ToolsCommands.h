@@ -41,6 +41,9 @@ public:
     void ConvertToHtmlFile();
     void mnuToolsListFunctions_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A tool wrote this file beside the current one: the browser lists and shows it.
     void outputFileWritten(const QString& fileName);

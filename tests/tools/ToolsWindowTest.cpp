@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include "app/modConfig.h"
 #include "document/TextArea.h"
@@ -72,6 +74,27 @@ TEST_F(ToolsWindowTest, OutputGoesToTheScrapPaperUntilTheSwitchIsTurnedOff) {
     EXPECT_TRUE(window->session().TextModified);
     Text(*window)->undo();
     EXPECT_EQ(Text(*window)->text(), original);
+}
+
+TEST_F(ToolsWindowTest, TheToolKeysReachTheMenuFromTheText) {
+    auto window = Start();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    Trigger(*window, "mnuTools3");  // output into the text, so no other window takes the keys
+    // Ctrl+U, Ctrl+T and Ctrl+L are the editor's own keys too (Ctrl+L would cut the line).
+    const std::pair<Qt::Key, const char*> cases[] = {
+        {Qt::Key_U, "http://a.example/x"},
+        {Qt::Key_T, "see http://a.example/x and"},
+        {Qt::Key_L, "001 at line 0002  int main(void)"},
+        {Qt::Key_E, "joe@example.org"},
+    };
+    for (const auto& [key, output] : cases) {
+        Text(*window)->setText("<b>see</b> http://a.example/x and\nint main(void)\nmail joe@example.org\n");
+        Text(*window)->editor()->setFocus();
+        QTest::keyClick(Text(*window)->editor(), key, Qt::ControlModifier);
+        window->findChild<ToolsCommands*>("ToolsCommands")->WaitForTools();
+        EXPECT_TRUE(Text(*window)->text().startsWith(output)) << Text(*window)->text().toStdString();
+    }
 }
 
 TEST_F(ToolsWindowTest, OutputMeantForTheTextIsDroppedWhenTheTextChangedMeanwhile) {
