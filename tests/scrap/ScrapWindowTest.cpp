@@ -7,6 +7,7 @@
 #include "scrap/ScrapCommands.h"
 #include "scrap/frmClipboard.h"
 #include "support/FakeMainWindow.h"
+#include "support/MainWindowDriver.h"
 #include "support/TestSupport.h"
 
 namespace mirel::test {
@@ -166,6 +167,33 @@ TEST_F(ScrapWindowTest, TextGoesBetweenTheScrapPaperAndTheMainWindow) {
     EXPECT_TRUE(scrap.ScrapText().startsWith("glbTotalClipboardTabs = 3\r\nTAB # 1  " + path("~scratchpad001.tmp")));
     EXPECT_FALSE(Window()->findChild<QAction*>("mnuClipLoad")->isEnabled());
     EXPECT_FALSE(Window()->findChild<QAction*>("mnuTabDockWindow")->isEnabled());
+}
+
+}  // namespace
+}  // namespace mirel::test
+
+namespace mirel::test {
+namespace {
+
+class ScrapPaperRestartTest : public MainWindowDriver {};
+
+TEST_F(ScrapPaperRestartTest, TheScrapPaperKeepsItsTabsAndTextsAcrossRestarts) {
+    auto window = Start();
+    Trigger(*window, "mnuViewScrapWindow");
+    auto* scrap = window->findChild<frmClipboard*>("frmClipboard");
+    ASSERT_NE(scrap, nullptr);
+    scrap->findChild<QTabBar*>("tabClip")->setCurrentIndex(1);
+    scrap->SetScrapText("kept until the next start");
+    scrap->hide();  // a hidden scrap paper is kept too
+    Trigger(*window, "mnuFileExit");
+
+    window = Start();
+    Trigger(*window, "mnuViewScrapWindow");
+    scrap = window->findChild<frmClipboard*>("frmClipboard");
+    ASSERT_NE(scrap, nullptr);
+    EXPECT_EQ(scrap->ScrapText(), "");
+    scrap->findChild<QTabBar*>("tabClip")->setCurrentIndex(1);
+    EXPECT_EQ(scrap->ScrapText(), "kept until the next start");
 }
 
 }  // namespace
