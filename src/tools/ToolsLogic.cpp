@@ -17,22 +17,27 @@ constexpr qint64 BlockSize = qint64(1) << 20;
 
 bool StopRequested(const JobContext* job) { return job && job->stopRequested(); }
 
-ToolFailure FailureOf(const QFileDevice& file) { return {static_cast<int>(file.error()), file.errorString()}; }
-
 bool IsPrintable(unsigned char byte) { return byte >= 31 && byte <= 127; }
 
 }  // namespace
 
-std::optional<ToolFailure> ExtractBinaryStrings(const QString& inputFile, const QString& outputFile, JobContext* job) {
-    // Only a regular file: a pipe or a device would block the reader or never end.
-    if (!QFileInfo(inputFile).isFile())
+ToolFailure ToolFailureOf(const QFileDevice& file) { return {static_cast<int>(file.error()), file.errorString()}; }
+
+std::optional<ToolFailure> OpenToolFiles(QFile& input, QSaveFile& output) {
+    if (!QFileInfo(input.fileName()).isFile())
         return ToolFailure{ENOENT, QStringLiteral("Not a regular file")};
-    QFile input(inputFile);
     if (!input.open(QIODevice::ReadOnly))
-        return FailureOf(input);
-    QSaveFile output(outputFile);
+        return ToolFailureOf(input);
     if (!output.open(QIODevice::WriteOnly))
-        return FailureOf(output);
+        return ToolFailureOf(output);
+    return std::nullopt;
+}
+
+std::optional<ToolFailure> ExtractBinaryStrings(const QString& inputFile, const QString& outputFile, JobContext* job) {
+    QFile input(inputFile);
+    QSaveFile output(outputFile);
+    if (auto failure = OpenToolFiles(input, output))
+        return failure;
 
     const qint64 fileLength = input.size();
     QByteArray block(BlockSize, Qt::Uninitialized);
@@ -52,7 +57,7 @@ std::optional<ToolFailure> ExtractBinaryStrings(const QString& inputFile, const 
         }
         const qint64 got = input.read(block.data(), BlockSize);
         if (got < 0)
-            return FailureOf(input);
+            return ToolFailureOf(input);
         if (got == 0)
             break;
         text.clear();
@@ -70,7 +75,7 @@ std::optional<ToolFailure> ExtractBinaryStrings(const QString& inputFile, const 
             ++at;
         }
         if (output.write(text) != text.size())
-            return FailureOf(output);
+            return ToolFailureOf(output);
         done += got;
         if (job)
             job->progress(done, fileLength);
@@ -79,10 +84,10 @@ std::optional<ToolFailure> ExtractBinaryStrings(const QString& inputFile, const 
     if (wholeFileIsOneRun ? !run.isEmpty() : run.size() > 3) {
         run += "\r\n";
         if (output.write(run) != run.size())
-            return FailureOf(output);
+            return ToolFailureOf(output);
     }
     if (!output.commit())
-        return FailureOf(output);
+        return ToolFailureOf(output);
     return std::nullopt;
 }
 

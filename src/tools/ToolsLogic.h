@@ -3,6 +3,10 @@
 #include <QString>
 #include <optional>
 
+class QFile;
+class QFileDevice;
+class QSaveFile;
+
 namespace mirel {
 
 class JobContext;
@@ -13,6 +17,13 @@ struct ToolFailure {
     int number = 0;
     QString description;
 };
+
+// What failed on the file, as a tool reports it.
+ToolFailure ToolFailureOf(const QFileDevice& file);
+
+// Opens a tool's input, a regular file (a pipe or a device would block the reader or never
+// end), and its output, written whole or not at all; nothing when both are open.
+std::optional<ToolFailure> OpenToolFiles(QFile& input, QSaveFile& output);
 
 // A file this large makes the binary strings view ask before it starts.
 inline constexpr qint64 LargeBinaryFileSize = 250000;

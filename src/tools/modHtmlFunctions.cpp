@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cerrno>
 
 #include "app/BackgroundJob.h"
 #include "tools/modString.h"
@@ -163,8 +162,6 @@ QString LinkifyLine(const QString& line) {
 
 namespace {
 
-ToolFailure FailureOf(const QFileDevice& file) { return {static_cast<int>(file.error()), file.errorString()}; }
-
 // The lines of a file read in large blocks; a line ends at CR LF, a lone CR or a lone LF.
 class LineReader {
 public:
@@ -246,14 +243,10 @@ constexpr qsizetype PageWriteSize = qsizetype(1) << 20;
 }  // namespace
 
 std::optional<ToolFailure> ConvertToHtml(const QString& inputFile, const QString& outputFile, JobContext* job) {
-    if (!QFileInfo(inputFile).isFile())
-        return ToolFailure{ENOENT, QStringLiteral("Not a regular file")};
     QFile input(inputFile);
-    if (!input.open(QIODevice::ReadOnly))
-        return FailureOf(input);
     QSaveFile output(outputFile);
-    if (!output.open(QIODevice::WriteOnly))
-        return FailureOf(output);
+    if (auto failure = OpenToolFiles(input, output))
+        return failure;
     LineReader reader(input);
     const QByteArray lineBreak = reader.firstLineBreak();
     QByteArray page;
@@ -271,7 +264,7 @@ std::optional<ToolFailure> ConvertToHtml(const QString& inputFile, const QString
         writeLine(LinkifyLine(QString::fromLatin1(line)).toLatin1());
         if (page.size() >= PageWriteSize) {
             if (output.write(page) != page.size())
-                return FailureOf(output);
+                return ToolFailureOf(output);
             page.clear();
             if (job) {
                 job->progress(reader.bytesRead(), input.size());
@@ -283,11 +276,11 @@ std::optional<ToolFailure> ConvertToHtml(const QString& inputFile, const QString
         }
     }
     if (reader.failed())
-        return FailureOf(input);
+        return ToolFailureOf(input);
     for (const char* end : {"</FONT>", "</P>", "</BODY>", "</HTML>", "", "", ""})
         writeLine(end);
     if (output.write(page) != page.size() || !output.commit())
-        return FailureOf(output);
+        return ToolFailureOf(output);
     return std::nullopt;
 }
 
