@@ -32,8 +32,12 @@ void ScrapCommands::SendToScrapPaper(const QString& text) {
 
 void ScrapCommands::mnuViewScrapWindow_Click() {
     frmClipboard& window = OpenWindow();
-    window.show();
+    if (window.isMinimized())
+        window.showNormal();
+    else
+        window.show();
     window.raise();
+    window.activateWindow();
 }
 
 void ScrapCommands::CloseScrapPaper() {
