@@ -118,11 +118,17 @@ void frmClipboard::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void frmClipboard::showEvent(QShowEvent* event) {
+    m_everShown = true;
+    QWidget::showEvent(event);
+}
+
 void frmClipboard::Form_Unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    SaveFormPosition(this, m_services.session().IniFileName);
+    if (m_everShown)
+        SaveFormPosition(this, m_services.session().IniFileName);
     // The text shown is kept as well: closing never loses what was typed.
     SaveShownTab();
     for (int index = 0; index < tabClip->count() && index < m_tabs.size(); ++index)

@@ -32,6 +32,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();
@@ -62,6 +63,7 @@ private:
     QList<ScrapTab> m_tabs;
     int m_current = 0;  // the tab whose text is shown
     bool m_unloaded = false;
+    bool m_everShown = false;  // a window opened hidden has no place of its own to store
 };
 
 }  // namespace mirel

@@ -49,6 +49,7 @@ TEST_F(ScrapWindowTest, AFirstOpeningShowsThreeScratchPadsAndClosingWritesThem) 
     EXPECT_EQ(TabNames(), QStringList({"Scratch Pad 1", "Scratch Pad 2", "Scratch Pad 3"}));
     EXPECT_FALSE(QFile::exists(path("scratch.ini")));
     Close();
+    EXPECT_NE(ReadIni(fake.state.IniFileName, "frmClipboard", "Width"), "");
     const QList<QByteArray> lines = ReadBytes(path("scratch.ini")).split('\n');
     ASSERT_EQ(lines.size(), 8);
     EXPECT_TRUE(lines[0].startsWith("; SCRATCH.INI created by "));
@@ -71,6 +72,7 @@ TEST_F(ScrapWindowTest, EachTabKeepsItsTextAcrossSwitchesAndOpenings) {
     // Closing keeps the shown text too, and the end of the program closes a hidden window.
     scrap.CloseScrapPaper();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ReadIni(fake.state.IniFileName, "frmClipboard", "Width"), "");  // never shown: no place stored
     EXPECT_EQ(scrap.ScrapText(), "first, edited");
     Tabs()->setCurrentIndex(1);
     EXPECT_EQ(scrap.ScrapText(), "second");
