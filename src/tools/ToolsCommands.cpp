@@ -41,6 +41,31 @@ QVariant FailureResult(const std::optional<ToolFailure>& failure) {
 ToolsCommands::ToolsCommands(MainWindowServices& services)
     : QObject(&services.mainWindow()), m_services(services), txtNotes(services.textArea()) {
     setObjectName(QStringLiteral("ToolsCommands"));
+    CreateCommands();
+    m_textJob = NewJob("textToolJob", &ToolsCommands::TextToolFinished);
+    connect(m_textJob, &BackgroundJob::failed, this, [this](const QString& reason) {
+        ToolEnded();
+        WriteLog(QStringLiteral(" Err#") + QString::number(ENOMEM) + QLatin1Char(' ') + reason + m_textToolFailureLog);
+    });
+    m_fileJob = NewJob("fileToolJob", &ToolsCommands::FileToolFinished);
+    connect(m_fileJob, &BackgroundJob::failed, this, [this](const QString& reason) {
+        ToolEnded();
+        m_onFileFailure({ENOMEM, reason});
+    });
+    // Escape anywhere in the main window stops a tool under way.
+    m_stopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &services.mainWindow());
+    m_stopShortcut->setContext(Qt::WindowShortcut);
+    m_stopShortcut->setEnabled(false);
+    connect(m_stopShortcut, &QShortcut::activated, this, &ToolsCommands::StopTools);
+    // The editors bind some of these keys themselves (Ctrl+L would cut a line): the menu's
+    // commands come first.
+    for (QWidget* editor : txtNotes.findChildren<QWidget*>())
+        editor->installEventFilter(this);
+    connect(&txtNotes, &TextArea::textChanged, this, [this] { ++m_edits; });
+    connect(&txtNotes, &TextArea::loadFinished, this, [this] { ++m_edits; });
+}
+
+void ToolsCommands::CreateCommands() {
     NewCommand(this, "mnuTools0", QStringLiteral("View Strings in &Binary File"), &ToolsCommands::ViewBinaryStrings);
     NewCommand(this, "mnuTools1", QStringLiteral("View Strings in &DLL File"), &ToolsCommands::ViewDllStrings);
     m_outputSwitch = NewToggle(this, "mnuTools3", QStringLiteral("Send &Output to 'Scrap Paper'"), true,
@@ -62,36 +87,15 @@ ToolsCommands::ToolsCommands(MainWindowServices& services)
     NewCommand(this, "mnuPopupFileView", QStringLiteral("View Strings in Binary File"),
                &ToolsCommands::ViewBinaryStrings);
     NewCommand(this, "mnuPopupFileView2", QStringLiteral("View Strings in DLL File"), &ToolsCommands::ViewDllStrings);
+}
 
-    m_textJob = new BackgroundJob(this);
-    m_textJob->setObjectName(QStringLiteral("textToolJob"));
-    connect(m_textJob, &BackgroundJob::progress, this, &ToolsCommands::ShowProgress);
-    connect(m_textJob, &BackgroundJob::finished, this, &ToolsCommands::TextToolFinished);
-    connect(m_textJob, &BackgroundJob::stopped, this, &ToolsCommands::ToolEnded);
-    connect(m_textJob, &BackgroundJob::failed, this, [this](const QString& reason) {
-        ToolEnded();
-        WriteLog(QStringLiteral(" Err#") + QString::number(ENOMEM) + QLatin1Char(' ') + reason + m_textToolFailureLog);
-    });
-    m_fileJob = new BackgroundJob(this);
-    m_fileJob->setObjectName(QStringLiteral("fileToolJob"));
-    connect(m_fileJob, &BackgroundJob::progress, this, &ToolsCommands::ShowProgress);
-    connect(m_fileJob, &BackgroundJob::finished, this, &ToolsCommands::FileToolFinished);
-    connect(m_fileJob, &BackgroundJob::stopped, this, &ToolsCommands::ToolEnded);
-    connect(m_fileJob, &BackgroundJob::failed, this, [this](const QString& reason) {
-        ToolEnded();
-        m_onFileFailure({ENOMEM, reason});
-    });
-    // Escape anywhere in the main window stops a tool under way.
-    m_stopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &services.mainWindow());
-    m_stopShortcut->setContext(Qt::WindowShortcut);
-    m_stopShortcut->setEnabled(false);
-    connect(m_stopShortcut, &QShortcut::activated, this, &ToolsCommands::StopTools);
-    // The editors bind some of these keys themselves (Ctrl+L would cut a line): the menu's
-    // commands come first.
-    for (QWidget* editor : txtNotes.findChildren<QWidget*>())
-        editor->installEventFilter(this);
-    connect(&txtNotes, &TextArea::textChanged, this, [this] { ++m_edits; });
-    connect(&txtNotes, &TextArea::loadFinished, this, [this] { ++m_edits; });
+BackgroundJob* ToolsCommands::NewJob(const char* name, void (ToolsCommands::*finished)(const QVariant&)) {
+    auto* job = new BackgroundJob(this);
+    job->setObjectName(QString::fromLatin1(name));
+    connect(job, &BackgroundJob::progress, this, &ToolsCommands::ShowProgress);
+    connect(job, &BackgroundJob::finished, this, finished);
+    connect(job, &BackgroundJob::stopped, this, &ToolsCommands::ToolEnded);
+    return job;
 }
 
 bool ToolsCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -49,6 +49,8 @@ signals:
     void outputFileWritten(const QString& fileName);
 
 private:
+    void CreateCommands();
+    BackgroundJob* NewJob(const char* name, void (ToolsCommands::*finished)(const QVariant& result));
     using TextTool = std::function<QString(const QString& text, JobContext& job)>;
     void RunTextTool(const QString& title, const QString& failureLog, TextTool tool);
     void TextToolFinished(const QVariant& result);

@@ -127,6 +127,18 @@ TEST_F(ToolsWindowTest, StringViewsWriteBesideTheFileAndShowIt) {
     EXPECT_TRUE(filePopup->actions().contains(window->findChild<QAction*>("mnuPopupFileView")));
 }
 
+TEST_F(ToolsWindowTest, AStringViewThatFailsSaysWhyAndShowsNothing) {
+    auto window = Start();
+    ClickFile(*window, "data.bin");
+    ASSERT_TRUE(QFile::remove(docs + "/data.bin"));  // gone behind the program's back
+    RunTool(*window, "mnuTools0");
+    const QString start = "An error occurred while extracting the strings from the file '" + docs + "/data.bin '";
+    EXPECT_EQ(dialogs.promptTexts(), QStringList{start + "\r\nErr#2 = Not a regular file"});
+    EXPECT_EQ(logMessages().last(), start + " Err#2 = Not a regular file");
+    EXPECT_FALSE(QFile::exists(docs + "/data.bin.str"));
+    EXPECT_EQ(window->session().glbFilename, docs + "/data.bin");
+}
+
 TEST_F(ToolsWindowTest, ALargeBinaryFileIsViewedOnlyWhenTheUserAgrees) {
     WriteBytes(docs + "/big.bin", QByteArray(250001, 'x'));
     auto window = Start();
