@@ -26,6 +26,8 @@
 #include "scrap/ScrapCommands.h"
 #include "search/modFiles.h"
 #include "tools/ToolsCommands.h"
+#include "tools/FormatCommands.h"
+#include "tools/InsertCommands.h"
 #include "ui/Commands.h"
 #include "ui/QtLauncher.h"
 #include "ui/SplitterGrip.h"
@@ -123,6 +125,8 @@ void frmMirel::CreateCommandSets() {
     m_edit = new EditCommands(*this);
     m_scrap = new ScrapCommands(*this);
     m_tools = new ToolsCommands(*this);
+    new FormatCommands(*this);
+    new InsertCommands(*this);
 
     connect(m_browser, &BrowserPane::fileChosen, m_document, &DocumentCommands::ShowFile);
     connect(m_browser, &BrowserPane::fileListRightClicked, m_files, &FileCommands::ShowFilePopup);

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "app/BackgroundJob.h"
-#include "tools/modString.h"
+#include "tools/FormatTools.h"
 
 namespace mirel {
 

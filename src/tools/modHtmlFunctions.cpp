@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "app/BackgroundJob.h"
+#include "tools/FormatTools.h"
 #include "tools/modString.h"
 
 namespace mirel {

@@ -30,8 +30,4 @@ QString PadRight(QString& text, int width) {
 
 QString VersionString() { return QStringLiteral("v") + ProgramVersion(); }
 
-QString LineBreakOf(const QString& text) {
-    return text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-}
-
 }  // namespace mirel

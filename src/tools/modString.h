@@ -11,8 +11,4 @@ QString TrimAtNull(const QString& text);         // the part before the first NU
 QString PadRight(QString& text, int width);      // pads the argument itself to length width + 1
 QString VersionString();                         // "v" + the program version
 
-// The line break a tool writes after each line of its output: CR LF for a text that has
-// one, LF otherwise, so a tool keeps the text's own kind of line.
-QString LineBreakOf(const QString& text);
-
 }  // namespace mirel

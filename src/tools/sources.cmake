@@ -7,3 +7,9 @@ list(APPEND MIREL_CORE_SOURCES
   tools/modHtmlFunctions.cpp
 )
 list(APPEND MIREL_WIDGET_SOURCES tools/ToolsCommands.cpp)
+list(APPEND MIREL_CORE_SOURCES tools/FormatTools.cpp)
+list(APPEND MIREL_WIDGET_SOURCES
+  tools/TextToolRunner.cpp
+  tools/FormatCommands.cpp
+  tools/InsertCommands.cpp
+)

@@ -150,11 +150,5 @@ TEST_F(HtmlConversionTest, AnUnreadableFileLeavesAnOldPageAlone) {
     EXPECT_EQ(ReadBytes(path("old.html")), "old");
 }
 
-TEST(TextExtractionTest, ToolsWriteTheTextsOwnLineBreak) {
-    EXPECT_EQ(LineBreakOf("a\r\nb\nc"), "\r\n");
-    EXPECT_EQ(LineBreakOf("a\nb"), "\n");
-    EXPECT_EQ(LineBreakOf("a\rb"), "\n");
-}
-
 }  // namespace
 }  // namespace mirel::test
