@@ -15,10 +15,13 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuFileRename", "mnuFileDelete", MenuSeparator,                     //
           "mnuFileDirCreate", "mnuFileDirRename", "mnuFileShell", MenuSeparator,  //
           "mnuFileExit"}},
+        {"mnuEdit", "&Edit",
+         {"mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuEditGotoLine"}},
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
           "mnuViewScrapWindow", MenuSeparator,                                                           //
+          "mnuViewContents", MenuSeparator,                                                              //
           "mnuEditWrap"}},
         {"mnuFormat", "Fo&rmat",
          {"mnuFormatEOL", "mnuFormatCaseMenu", "mnuFormatWhiteSpaceMenu", "mnuFormatSpecialCharMenu",

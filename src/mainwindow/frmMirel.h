@@ -14,10 +14,12 @@ class QToolButton;
 namespace mirel {
 
 class BrowserPane;
+class ContentsPane;
 class DocumentCommands;
 class EditCommands;
 class FileCommands;
 class ScrapCommands;
+class FindCommands;
 class SplitterGrip;
 class ToolsCommands;
 
@@ -86,7 +88,6 @@ private:
     void StartMirelWithSettings();
     void RestoreSplitters();
     void OpenCommandLineFile();
-    void ReadContentsLineChangeWidth();
 
     void mnuFileExit_Click();
     void ShowToolOutputFile(const QString& fileName);
@@ -95,6 +96,9 @@ private:
     void Form_Resize();
     LayoutInput CurrentLayoutInput() const;
     void ApplyLayout();
+    // The contents pane was hidden or is shown again: the lower splitter follows.
+    void ContentsHidden(bool storeSplit);
+    void ContentsShown();
 
     UserDialogs& m_dialogs;
     QString m_commandLine;
@@ -121,6 +125,8 @@ private:
     EditCommands* m_edit = nullptr;
     ScrapCommands* m_scrap = nullptr;
     ToolsCommands* m_tools = nullptr;
+    ContentsPane* m_contents = nullptr;
+    FindCommands* m_find = nullptr;
 };
 
 }  // namespace mirel
