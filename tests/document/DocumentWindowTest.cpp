@@ -388,6 +388,7 @@ TEST_F(DocumentWindowTest, LargeFilesSaveInTheBackground) {
 
 TEST_F(DocumentWindowTest, AnUnreadableFileShowsWhyAndKeepsNothingCurrent) {
     auto window = Start();
+    ASSERT_TRUE(Files(*window).contains("b.txt"));
     QFile::remove(docs + "/b.txt");  // vanishes after the list was filled
     Click(*window, "b.txt");
     EXPECT_EQ(Text(*window)->text(), "Cant Open " + docs + "/b.txt\r\nNo such file or directory");
