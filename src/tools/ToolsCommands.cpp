@@ -14,6 +14,7 @@
 #include "app/modLog.h"
 #include "document/TextArea.h"
 #include "search/modFiles.h"
+#include "tools/TextToolRunner.h"
 #include "tools/ToolsLogic.h"
 #include "tools/modHtmlFunctions.h"
 #include "ui/Commands.h"
@@ -42,17 +43,13 @@ ToolsCommands::ToolsCommands(MainWindowServices& services)
     : QObject(&services.mainWindow()), m_services(services), txtNotes(services.textArea()) {
     setObjectName(QStringLiteral("ToolsCommands"));
     CreateCommands();
-    m_textJob = NewJob("textToolJob", &ToolsCommands::TextToolFinished);
-    connect(m_textJob, &BackgroundJob::failed, this, [this](const QString& reason) {
-        ToolEnded();
-        WriteLog(QStringLiteral(" Err#") + QString::number(ENOMEM) + QLatin1Char(' ') + reason + m_textToolFailureLog);
-    });
+    m_runner = new TextToolRunner(services, this);
     m_fileJob = NewJob("fileToolJob", &ToolsCommands::FileToolFinished);
     connect(m_fileJob, &BackgroundJob::failed, this, [this](const QString& reason) {
         ToolEnded();
         m_onFileFailure({ENOMEM, reason});
     });
-    // Escape anywhere in the main window stops a tool under way.
+    // Escape anywhere in the main window stops a file tool under way.
     m_stopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &services.mainWindow());
     m_stopShortcut->setContext(Qt::WindowShortcut);
     m_stopShortcut->setEnabled(false);
@@ -61,8 +58,6 @@ ToolsCommands::ToolsCommands(MainWindowServices& services)
     // commands come first.
     for (QWidget* editor : txtNotes.findChildren<QWidget*>())
         editor->installEventFilter(this);
-    connect(&txtNotes, &TextArea::textChanged, this, [this] { ++m_edits; });
-    connect(&txtNotes, &TextArea::loadFinished, this, [this] { ++m_edits; });
 }
 
 void ToolsCommands::CreateCommands() {
@@ -112,11 +107,9 @@ bool ToolsCommands::eventFilter(QObject* watched, QEvent* event) {
 bool ToolsCommands::SendsOutputToScrapPaper() const { return m_outputSwitch->isChecked(); }
 
 void ToolsCommands::WaitForTools() {
-    while (m_textJob->isRunning() || m_fileJob->isRunning()) {
-        m_textJob->waitForIdle();
-        m_fileJob->waitForIdle();
-        QCoreApplication::processEvents();
-    }
+    // The end of a tool always comes as an event, so waiting for events cannot hang.
+    while (m_runner->isRunning() || m_fileJob->isRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -137,43 +130,34 @@ void ToolsCommands::ToggleOutputToScrapPaper() {
 // Text tools: the whole text in, the output to DisplayOutputResults.
 
 void ToolsCommands::mnuToolsExtractUrls_Click() {
-    RunTextTool(QStringLiteral("Extracting URLs"), UrlFailureLog,
+    RunTextTool(UrlFailureLog,
                 [](const QString& text, JobContext& job) { return ExtractUrls(text, &job); });
 }
 
 void ToolsCommands::mnuToolsExtractEmail_Click() {
-    RunTextTool(QStringLiteral("Extracting e-mail addresses"), UrlFailureLog,
+    RunTextTool(UrlFailureLog,
                 [](const QString& text, JobContext& job) { return ExtractEmailAddresses(text, &job); });
 }
 
 void ToolsCommands::mnuToolsStripHtml_Click() {
-    RunTextTool(QStringLiteral("Removing HTML tags"), QStringLiteral(" occurred while  Removing HTML tag"),
+    RunTextTool(QStringLiteral(" occurred while  Removing HTML tag"),
                 [](const QString& text, JobContext& job) { return StripHtmlTags(text, &job); });
 }
 
 void ToolsCommands::mnuToolsListFunctions_Click() {
-    RunTextTool(QStringLiteral("Listing function headers"), UrlFailureLog,
+    RunTextTool(UrlFailureLog,
                 [](const QString& text, JobContext& job) { return ListFunctionHeaders(text, &job); });
 }
 
-void ToolsCommands::RunTextTool(const QString& title, const QString& failureLog, TextTool tool) {
-    m_textToolFile = m_services.session().glbFilename;
-    m_textToolEdits = m_edits;
-    m_textToolFailureLog = failureLog;
-    BeginTool(title);
-    m_textJob->start([text = txtNotes.text(), tool = std::move(tool)](JobContext& job) {
-        return QVariant(tool(text, job));
-    });
-}
-
-void ToolsCommands::TextToolFinished(const QVariant& result) {
-    ToolEnded();
-    // Output meant to replace the text never lands on another file or on later edits.
-    const bool textMovedOn = m_services.session().glbFilename != m_textToolFile || m_edits != m_textToolEdits ||
-                             txtNotes.isLoading();
-    if (!SendsOutputToScrapPaper() && textMovedOn)
+void ToolsCommands::RunTextTool(const QString& failureLog,
+                                std::function<QString(const QString& text, JobContext& job)> tool) {
+    if (!m_runner->CanRun())
         return;
-    m_services.DisplayOutputResults(result.toString());
+    // A failure is only logged: the text and the scrap paper keep what they hold.
+    const auto report = [failureLog](const QString& reason) {
+        WriteLog(QStringLiteral(" Err#") + QString::number(ENOMEM) + QLatin1Char(' ') + reason + failureLog);
+    };
+    m_runner->Run(txtNotes.text(), std::move(tool), {QString(), QString(), report});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -289,15 +273,12 @@ void ToolsCommands::ShowProgress(qint64 done, qint64 total) {
 }
 
 void ToolsCommands::ToolEnded() {
-    if (m_textJob->isRunning() || m_fileJob->isRunning())
+    if (m_fileJob->isRunning())
         return;
     m_stopShortcut->setEnabled(false);
     m_services.UpdateStatusBar();
 }
 
-void ToolsCommands::StopTools() {
-    m_textJob->stop();
-    m_fileJob->stop();
-}
+void ToolsCommands::StopTools() { m_fileJob->stop(); }
 
 }  // namespace mirel

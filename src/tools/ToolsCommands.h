@@ -13,6 +13,7 @@ class BackgroundJob;
 class JobContext;
 class MainWindowServices;
 class TextArea;
+class TextToolRunner;
 struct ToolFailure;
 
 // The Tools menu: the string views of a binary file (also on the file list's pop-up menu),
@@ -20,8 +21,7 @@ struct ToolFailure;
 // file to a web page, and the switch that sends tool output to the scrap paper.
 //
 // The work runs in the background, with its progress in the status bar; Escape stops it.
-// A text tool's output is dropped when the text area moved on to other text meanwhile and
-// the output was to replace it.
+// The text tools run one at a time through the shared text tool runner.
 class ToolsCommands : public QObject {
     Q_OBJECT
 public:
@@ -51,9 +51,7 @@ signals:
 private:
     void CreateCommands();
     BackgroundJob* NewJob(const char* name, void (ToolsCommands::*finished)(const QVariant& result));
-    using TextTool = std::function<QString(const QString& text, JobContext& job)>;
-    void RunTextTool(const QString& title, const QString& failureLog, TextTool tool);
-    void TextToolFinished(const QVariant& result);
+    void RunTextTool(const QString& failureLog, std::function<QString(const QString& text, JobContext& job)> tool);
     using FileTool = std::function<QVariant(JobContext& job)>;
     // Runs a tool that writes outputFile; the work returns nothing, or the error number and
     // description of its failure.
@@ -69,16 +67,11 @@ private:
     MainWindowServices& m_services;
     TextArea& txtNotes;
     QAction* m_outputSwitch = nullptr;
-    BackgroundJob* m_textJob = nullptr;
+    TextToolRunner* m_runner = nullptr;  // the text tools, one at a time
     BackgroundJob* m_fileJob = nullptr;
     QShortcut* m_stopShortcut = nullptr;
     QString m_runningTitle;
     int m_shownPercent = -1;
-    // What a text tool started from, so its output never replaces other text.
-    QString m_textToolFile;
-    quint64 m_textToolEdits = 0;
-    quint64 m_edits = 0;  // changes of the text area's text so far
-    QString m_textToolFailureLog;
     QString m_fileToolOutput;
     std::function<void(const ToolFailure&)> m_onFileFailure;  // tells of a file tool's failure
 };
