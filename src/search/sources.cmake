@@ -2,4 +2,6 @@ list(APPEND MIREL_CORE_SOURCES
   search/Wildcard.cpp
   search/DirectoryScan.cpp
   search/modFiles.cpp
+  search/SearchEngine.cpp
+  search/SearchResults.cpp
 )
