@@ -15,6 +15,7 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuFileRename", "mnuFileDelete", MenuSeparator,                     //
           "mnuFileDirCreate", "mnuFileDirRename", "mnuFileShell", MenuSeparator,  //
           "mnuFileExit"}},
+        {"mnuEdit", "&Edit", {"mnuFileEditPowerSearch"}},
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //

@@ -22,6 +22,7 @@
 #include "document/EditCommands.h"
 #include "document/TextArea.h"
 #include "mainwindow/MenuLayout.h"
+#include "search/PowerSearchCommands.h"
 #include "search/modFiles.h"
 #include "ui/Commands.h"
 #include "ui/QtLauncher.h"
@@ -118,6 +119,7 @@ void frmMirel::CreateCommandSets() {
     m_files = new FileCommands(*this, *m_browser);
     m_document = new DocumentCommands(*this, frameToolbar);
     m_edit = new EditCommands(*this);
+    new PowerSearchCommands(*this);
 
     connect(m_browser, &BrowserPane::fileChosen, m_document, &DocumentCommands::ShowFile);
     connect(m_browser, &BrowserPane::fileListRightClicked, m_files, &FileCommands::ShowFilePopup);
@@ -127,8 +129,8 @@ void frmMirel::CreateCommandSets() {
 }
 
 void frmMirel::CreateMenus() {
-    NewCommand(this, "mnuFileExit", QStringLiteral("E&xit"), &frmMirel::mnuFileExit_Click)
-        ->setShortcut(QKeySequence::Quit);
+    // No shortcut: Ctrl+Q, the desktop's usual key to quit, opens the power search here.
+    NewCommand(this, "mnuFileExit", QStringLiteral("E&xit"), &frmMirel::mnuFileExit_Click);
     for (const QString& missing : BuildMenuBar(menuBar(), *this))
         qWarning("The menu table names %s, which no command set provides", qPrintable(missing));
 }

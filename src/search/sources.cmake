@@ -5,3 +5,7 @@ list(APPEND MIREL_CORE_SOURCES
   search/SearchEngine.cpp
   search/SearchResults.cpp
 )
+list(APPEND MIREL_WIDGET_SOURCES
+  search/frmSearchPower.cpp
+  search/PowerSearchCommands.cpp
+)
