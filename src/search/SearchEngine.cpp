@@ -326,7 +326,7 @@ qint64 CountMatchingLines(const QString& text, const QString& fileName, bool cas
 qint64 GrepFile(std::vector<MatchedLine>& rows, const QString& text, const QString& fileName, bool caseSensitive) {
     if (SafeFileLength(fileName) < 1)
         return 0;
-    const FileOutcome outcome = SearchFile(fileName, SearchText(text, caseSensitive), true, false);
+    const FileOutcome outcome = SearchFile(fileName, SearchText(text, caseSensitive), true, false, nullptr);
     for (const FileOutcome::Line& line : outcome.lines)
         rows.push_back({fileName, line.number, QByteArray(outcome.text.data() + line.offset, line.length)});
     return qint64(outcome.lines.size());
@@ -568,7 +568,6 @@ qint64 SearchDirectory(const SearchDirectoryEntry& entry, const SearchRequest& r
 }
 
 SearchSummary SearchPathList(const SearchRequest& request, const SearchBatchSink& sink) {
-    SearchHalted = false;
     SearchSummary summary;
     SearchRun run(request, sink, summary);
     const std::size_t count = request.entries.size();

@@ -15,7 +15,7 @@
 namespace mirel {
 
 // Set by the power search window's Stop; every loop of a run tests it between files and
-// between blocks of a file, so a run ends within a moment. The run clears it at its start.
+// between blocks of a file, so a run ends within a moment.
 extern std::atomic<bool> SearchHalted;
 
 // The three ways a run reports what it found.
@@ -146,7 +146,8 @@ qint64 SearchDirectory(const SearchDirectoryEntry& entry, const SearchRequest& r
 
 // The whole run over the request's entries in order, rows in batches sent at least every
 // few tenths of a second while there is anything to send (and progress with them).
-// Clears SearchHalted at its start; ends early when it is set.
+// Ends early when SearchHalted is set. The caller clears the flag before it starts the run,
+// on its own thread: cleared by the run itself, a Stop given at once could be lost.
 SearchSummary SearchPathList(const SearchRequest& request, const SearchBatchSink& sink);
 
 }  // namespace mirel

@@ -197,7 +197,8 @@ TEST_F(SearchEngineTest, AHaltedRunStopsAndSaysSo) {
     });
     EXPECT_TRUE(summary.halted);
     EXPECT_LE(summary.filesFound, 128);  // the group under way when Stop came, and no more
-    // The next run starts afresh.
+    // The next run starts afresh once the flag is cleared.
+    SearchHalted = false;
     EXPECT_FALSE(SearchPathList(run, [](SearchBatch&&) {}).halted);
 }
 
