@@ -11,12 +11,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 
 #include "search/PowerSearchCommands.h"
 #include "search/frmSearchPower.h"
+#include "document/TextArea.h"
 #include "support/FakeMainWindow.h"
+#include "support/MainWindowDriver.h"
 #include "support/TestSupport.h"
 #include "ui/ListAdapters.h"
 
@@ -248,6 +251,44 @@ TEST_F(PowerSearchWindowTest, StopEndsTheRunAndSaysItWasHalted) {
     ASSERT_TRUE(ended.wait(10000));
     EXPECT_TRUE(window.panels[1]->text().endsWith("<search halted>"));
     EXPECT_TRUE(window.cmdSearch->isEnabled());
+}
+
+// Through the real main window: Ctrl+Q opens the window on the shown path list, and a
+// double click on a matching line shows the file with the search text selected on it.
+class PowerSearchMainWindowTest : public MainWindowDriver {};
+
+TEST_F(PowerSearchMainWindowTest, CtrlQSearchesAndADoubleClickSelectsTheTextOnItsLine) {
+    ASSERT_TRUE(QDir(dir()).mkpath("docs"));
+    QByteArray text;
+    for (int line = 1; line <= 200; ++line)
+        text += line == 150 ? "before the Needle here\r\n" : "filler line\r\n";
+    text += "needle again\r\n";
+    WriteBytes(path("docs/long.txt"), text);
+    WriteBytes(path("Work.pth"), (path("docs") + "/\r\n").toUtf8());
+    auto window = Start();
+    ChoosePathList(*window, "Work.pth");
+
+    // Ctrl+Q belongs to this command alone: a second action on the key would silence both.
+    QStringList onCtrlQ;
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q))
+            onCtrlQ << action->objectName();
+    EXPECT_EQ(onCtrlQ, QStringList{"mnuFileEditPowerSearch"});
+    Trigger(*window, "mnuFileEditPowerSearch");
+    auto* search = window->findChild<frmSearchPower*>();
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(search->lstPath->topLevelItemCount(), 1);
+    search->txtSearch->setText("needle");
+    search->optDisplay_Click(2);
+    QSignalSpy ended(search, &frmSearchPower::searchEnded);
+    search->cmdSearch->click();
+    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_EQ(search->lvResults->model()->rowCount(), 2);
+
+    search->lvResults->setCurrentIndex(search->lvResults->model()->index(0, 0));
+    search->lvResults_DblClick();
+    QTRY_COMPARE_WITH_TIMEOUT(Text(*window)->selText(), QString("Needle"), 5000);
+    EXPECT_EQ(Text(*window)->lineFromPosition(Text(*window)->selStart()), 149);
 }
 
 }  // namespace
