@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 #include "app/ListFiles.h"
@@ -115,6 +116,9 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     std::printf("rows=%lld matching_lines=%lld files_searched=%lld skipped=%lld entries=%zu\n", rows,
                 summary.linesFound, summary.filesSearched, summary.skipped(), request.entries.size());
-    std::printf("median_ms=%.1f min_ms=%.1f runs=%d\n", times[times.size() / 2], times.front(), options.runs);
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("median_ms=%.1f min_ms=%.1f runs=%d peak_mb=%ld\n", times[times.size() / 2], times.front(), options.runs,
+                usage.ru_maxrss / 1024);
     return 0;
 }

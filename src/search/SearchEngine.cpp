@@ -37,16 +37,20 @@ const std::array<unsigned char, 256> UpperTable = [] {
 
 // How common a byte is in text and source code: the search looks for the needle's least
 // common byte with memchr and checks the rest around it, so a needle such as "static" is
-// not tested at every "s".
-int Commonness(unsigned char byte) {
+// not tested at every "s". In text upper-cased for a search that ignores case, a capital
+// is as common as its small letter was.
+int Commonness(unsigned char byte, bool folded) {
     static const std::array<int, 256> rank = [] {
         std::array<int, 256> table{};
-        const char* common = " etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ_(),;.=*-/\"'0123456789\t{}[]<>:&|!+#";
+        const char* common = " \te_tarinsocldu()*;,p>-mf=hg.b/xvykw0123456789{}\"'[]&:|!+#<qjz"
+                             "ETAORINSCLDUPMFHGBXVYKWQJZ";
         const int length = static_cast<int>(std::strlen(common));
         for (int at = 0; at < length; ++at)
             table[static_cast<unsigned char>(common[at])] = length - at;
         return table;
     }();
+    if (folded && byte >= 'A' && byte <= 'Z')
+        byte = static_cast<unsigned char>(byte + 32);
     return rank[byte];
 }
 
@@ -250,7 +254,8 @@ const char* SearchText::findIn(const char* from, const char* end) const {
         const std::size_t length = needle.size();
         std::size_t pivot = 0;
         for (std::size_t at = 1; at < length; ++at)
-            if (Commonness(static_cast<unsigned char>(needle[at])) < Commonness(static_cast<unsigned char>(needle[pivot])))
+            if (Commonness(static_cast<unsigned char>(needle[at]), !m_caseSensitive) <
+                Commonness(static_cast<unsigned char>(needle[pivot]), !m_caseSensitive))
                 pivot = at;
         // Candidates for the pivot byte lie `pivot` bytes into a match.
         const char* scan = from + pivot;

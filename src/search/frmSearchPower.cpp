@@ -524,7 +524,6 @@ void frmSearchPower::cmdSearch_Click() {
     } else {
         panels[0]->setText(QStringLiteral("Searching all ") + QString::number(lstPath->topLevelItemCount()) +
                            QStringLiteral(" directories in list. Please wait ...."));
-        ProgressBar2->show();
     }
     panels[1]->clear();
     ProgressBar1->setValue(0);
