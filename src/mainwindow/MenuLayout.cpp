@@ -20,9 +20,30 @@ const QList<MenuColumn>& MainMenuLayout() {
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
           "mnuEditWrap"}},
+        {"mnuFormat", "Fo&rmat",
+         {"mnuFormatEOL", "mnuFormatCaseMenu", "mnuFormatWhiteSpaceMenu", "mnuFormatSpecialCharMenu",
+          "mnuFormatDeleteLinesMenu"}},
+        {"mnuInsert", "&Insert",
+         {"mnuInsertMenu_0", MenuSeparator, "mnuInsertMenu_2", MenuSeparator, "mnuInsertMenu_4", "mnuInsertMenu_5"}},
         {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup"}},
     };
     return menus;
+}
+
+const QList<MenuColumn>& SubMenuLayout() {
+    static const QList<MenuColumn> submenus = {
+        {"mnuFormatEOL", "Change &File Format (EOL character)", {"mnuFormatCRLF", "mnuFormatLF", "mnuFormatCR"}},
+        {"mnuFormatCaseMenu", "Convert Case of Letters", {"mnuFormatCase_0", "mnuFormatCase_1"}},
+        {"mnuFormatWhiteSpaceMenu", "Remove &Whitespace",
+         {"mnuFormatDelLeadingWhiteSpace", "mnuFormatDelTrailingWhiteSpace", "mnuFormatDelBothWhiteSpace"}},
+        {"mnuFormatSpecialCharMenu", "Remove Special Characters",
+         {"mnuFormatRemoveSpecialChar_0", "mnuFormatRemoveSpecialChar_3", "mnuFormatRemoveSpecialChar_4",
+          "mnuFormatRemoveSpecialChar_5"}},
+        {"mnuFormatDeleteLinesMenu", "&Remove Lines from File",
+         {"mnuFormatDeleteLines_0", "mnuFormatDeleteLines_1", "mnuFormatDeleteLines_2", "mnuFormatDeleteLines_3",
+          "mnuFormatDeleteLines_4", "mnuFormatDeleteLines_5", MenuSeparator, "mnuFormatDeleteLines_7"}},
+    };
+    return submenus;
 }
 
 const QList<ToolbarEntry>& ToolbarLayout() {
@@ -39,22 +60,38 @@ const QList<ToolbarEntry>& ToolbarLayout() {
     return buttons;
 }
 
-QStringList BuildMenuBar(QMenuBar* menuBar, const QObject& commands) {
-    QStringList missing;
-    for (const MenuColumn& column : MainMenuLayout()) {
-        QMenu* menu = menuBar->addMenu(QString::fromLatin1(column.title));
-        menu->setObjectName(QString::fromLatin1(column.objectName));
-        for (const char* item : column.items) {
-            const QString name = QString::fromLatin1(item);
-            if (name == QLatin1String(MenuSeparator)) {
-                menu->addSeparator();
-            } else if (QAction* action = commands.findChild<QAction*>(name)) {
-                menu->addAction(action);
-            } else {
-                missing << name;
-            }
+namespace {
+
+const MenuColumn* FindSubMenu(const QString& name) {
+    for (const MenuColumn& submenu : SubMenuLayout())
+        if (name == QLatin1String(submenu.objectName))
+            return &submenu;
+    return nullptr;
+}
+
+void FillMenu(QMenu* menu, const MenuColumn& column, const QObject& commands, QStringList& missing) {
+    menu->setObjectName(QString::fromLatin1(column.objectName));
+    menu->menuAction()->setObjectName(menu->objectName());
+    for (const char* item : column.items) {
+        const QString name = QString::fromLatin1(item);
+        if (name == QLatin1String(MenuSeparator)) {
+            menu->addSeparator();
+        } else if (const MenuColumn* submenu = FindSubMenu(name)) {
+            FillMenu(menu->addMenu(QString::fromLatin1(submenu->title)), *submenu, commands, missing);
+        } else if (QAction* action = commands.findChild<QAction*>(name)) {
+            menu->addAction(action);
+        } else {
+            missing << name;
         }
     }
+}
+
+}  // namespace
+
+QStringList BuildMenuBar(QMenuBar* menuBar, const QObject& commands) {
+    QStringList missing;
+    for (const MenuColumn& column : MainMenuLayout())
+        FillMenu(menuBar->addMenu(QString::fromLatin1(column.title)), column, commands, missing);
     return missing;
 }
 

@@ -24,6 +24,8 @@ struct MenuColumn {
 };
 
 const QList<MenuColumn>& MainMenuLayout();
+// Submenus: a row of a menu that names one of these opens it, with its own rows.
+const QList<MenuColumn>& SubMenuLayout();
 
 struct ToolbarEntry {
     const char* objectName;

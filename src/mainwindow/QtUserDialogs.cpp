@@ -16,6 +16,7 @@
 #include "ui/LayoutGeometry.h"
 #include "browse/frmBrowseFolders.h"
 #include "browse/frmSetupPathList.h"
+#include "ui/frmCharacterSpecial.h"
 
 namespace mirel {
 
@@ -139,6 +140,8 @@ QString QtUserDialogs::pickFolder(const QString& startFolder) { return frmBrowse
 QString QtUserDialogs::setupPathList(const PathListSetup& setup) {
     return frmSetupPathList::Run(m_parent, *this, setup);
 }
+
+QString QtUserDialogs::pickCharacter(const QString& title) { return frmCharacterSpecial::Pick(m_parent, title); }
 
 void QtUserDialogs::beep() { QApplication::beep(); }
 

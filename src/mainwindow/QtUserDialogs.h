@@ -25,6 +25,7 @@ public:
     std::optional<QColor> pickColor(const QColor& initial) override;
     QString pickFolder(const QString& startFolder) override;
     QString setupPathList(const PathListSetup& setup) override;
+    QString pickCharacter(const QString& title) override;
     void beep() override;
 
     // How the save dialog is shown: it leaves the question about an existing file to the caller.

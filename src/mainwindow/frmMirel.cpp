@@ -24,6 +24,8 @@
 #include "mainwindow/MenuLayout.h"
 #include "search/PowerSearchCommands.h"
 #include "search/modFiles.h"
+#include "tools/FormatCommands.h"
+#include "tools/InsertCommands.h"
 #include "ui/Commands.h"
 #include "ui/QtLauncher.h"
 #include "ui/SplitterGrip.h"
@@ -120,6 +122,8 @@ void frmMirel::CreateCommandSets() {
     m_document = new DocumentCommands(*this, frameToolbar);
     m_edit = new EditCommands(*this);
     new PowerSearchCommands(*this);
+    new FormatCommands(*this);
+    new InsertCommands(*this);
 
     connect(m_browser, &BrowserPane::fileChosen, m_document, &DocumentCommands::ShowFile);
     connect(m_browser, &BrowserPane::fileListRightClicked, m_files, &FileCommands::ShowFilePopup);

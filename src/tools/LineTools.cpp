@@ -13,6 +13,7 @@ namespace mirel {
 QStringList UniqueLines(const QStringList& lines, bool caseSensitive) {
     QStringList kept;
     QSet<QString> seen;
+    seen.reserve(lines.size());
     for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
@@ -50,8 +51,11 @@ bool RemoveDuplicateLines(const QString& fileName, bool caseSensitive) {
     const bool utf8 = IsValidUtf8(bytes);
     const QStringList lines = UniqueLines(SplitLinesAnyEnding(DecodeText(bytes)), caseSensitive);
     QString text;
-    for (const QString& line : lines)
-        text += line + CrLf;
+    text.reserve(bytes.size() + lines.size() * 2);
+    for (const QString& line : lines) {
+        text += line;
+        text += CrLf;
+    }
     QByteArray output = utf8 ? text.toUtf8() : text.toLatin1();
     if (utf8 && bytes.startsWith(Utf8Bom))
         output.prepend(Utf8Bom);

@@ -94,6 +94,11 @@ QString ScriptedDialogs::setupPathList(const PathListSetup& setup) {
     return next<QString>().value_or(QString());
 }
 
+QString ScriptedDialogs::pickCharacter(const QString& title) {
+    m_prompts.append({Kind::Character, title, title, MsgButtons::Ok, MsgIcon::None, {}, {}, {}});
+    return next<QString>().value_or(QString());
+}
+
 void ScriptedDialogs::beep() { ++m_beeps; }
 
 }  // namespace mirel

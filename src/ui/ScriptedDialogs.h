@@ -15,7 +15,7 @@ namespace mirel {
 // input boxes and pickers; the last choice of a choice.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Message, Input, Notice, Choice, OpenFile, SaveFile, Font, Color, Folder, PathListSetup, Beep };
+    enum class Kind { Message, Input, Notice, Choice, OpenFile, SaveFile, Font, Color, Folder, PathListSetup, Beep, Character };
 
     struct Prompt {
         Kind kind;
@@ -51,6 +51,8 @@ public:
     std::optional<QColor> pickColor(const QColor& initial) override;
     QString pickFolder(const QString& startFolder) override;
     QString setupPathList(const PathListSetup& setup) override;
+    // Answered with a QString code; unscripted, nothing is picked.
+    QString pickCharacter(const QString& title) override;
     void beep() override;
 
 private:

@@ -60,6 +60,9 @@ public:
     virtual QString pickFolder(const QString& startFolder) = 0;
     // The path list set-up dialog: the saved list's file name, "" when cancelled.
     virtual QString setupPathList(const PathListSetup& setup) = 0;
+    // The special characters dialog under the caller's title: the picked character's
+    // single-byte code in decimal ("0" to "255"), "" when nothing was picked.
+    virtual QString pickCharacter(const QString& title) = 0;
 
     virtual void beep() = 0;
 

@@ -19,3 +19,4 @@ list(APPEND MIREL_CORE_SOURCES
   ui/Launcher.cpp
   ui/QtLauncher.cpp
 )
+list(APPEND MIREL_WIDGET_SOURCES ui/frmCharacterSpecial.cpp)

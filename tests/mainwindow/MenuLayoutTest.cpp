@@ -10,6 +10,16 @@ namespace {
 
 class MenuLayoutTest : public MainWindowDriver {};
 
+void ExpectRowsInTableOrder(const QMenu& menu, const MenuColumn& column) {
+    QStringList shown;
+    for (QAction* action : menu.actions())
+        shown << (action->isSeparator() ? QString(MenuSeparator) : action->objectName());
+    QStringList listed;
+    for (const char* item : column.items)
+        listed << item;
+    EXPECT_EQ(shown, listed) << column.objectName;
+}
+
 // The table alone places every item: each row finds its command, in table order, and no
 // command set leaves an action of the menu bar unplaced.
 TEST_F(MenuLayoutTest, EveryMenuRowIsACommandInTableOrder) {
@@ -22,13 +32,18 @@ TEST_F(MenuLayoutTest, EveryMenuRowIsACommandInTableOrder) {
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->objectName(), column.objectName);
         EXPECT_EQ(menu->title(), column.title);
-        QStringList shown;
-        for (QAction* action : menu->actions())
-            shown << (action->isSeparator() ? QString(MenuSeparator) : action->objectName());
-        QStringList listed;
-        for (const char* item : column.items)
-            listed << item;
-        EXPECT_EQ(shown, listed) << column.objectName;
+        ExpectRowsInTableOrder(*menu, column);
+    }
+}
+
+// A row naming a submenu opens it, with its own rows in table order.
+TEST_F(MenuLayoutTest, EverySubmenuHoldsItsRowsInTableOrder) {
+    auto window = Start();
+    for (const MenuColumn& submenu : SubMenuLayout()) {
+        auto* menu = window->menuBar()->findChild<QMenu*>(submenu.objectName);
+        ASSERT_NE(menu, nullptr) << submenu.objectName;
+        EXPECT_EQ(menu->title(), submenu.title);
+        ExpectRowsInTableOrder(*menu, submenu);
     }
 }
 
