@@ -399,6 +399,7 @@ void BrowserPane::BrowseDirectory(const QString& directory) {
     session.glbFilename.clear();
     File1->setPathAndPattern(directory, cmbFilePattern->currentText());
     m_services.textArea().clear();
+    emit fileLeft();
     session.TextModified = false;
     SetCaption(BrowsingCaption + directory);
     UpdateStatusBar();
@@ -408,6 +409,7 @@ void BrowserPane::LeaveFileForDirectory() {
     SessionState& session = m_services.session();
     session.glbFilename.clear();
     m_services.textArea().clear();
+    emit fileLeft();
     session.TextModified = false;
     SetCaption(BrowsingCaption + session.glbPathname);
     UpdateStatusBar();

@@ -73,6 +73,8 @@ signals:
     void fileChosen(const QString& fileName);
     void fileListRightClicked(const QPoint& globalPosition);
     void fileListDoubleClicked();
+    // A directory is browsed: no file is current any more.
+    void fileLeft();
     // The column is shown again after being hidden: it comes back at its default width.
     void columnShownAgain();
     // The file list, its count in the status bar and the folder list are complete: busy()

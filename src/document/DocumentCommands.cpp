@@ -185,6 +185,7 @@ void DocumentCommands::ShowFile(const QString& fileName) {
     // The newer request wins: a file still loading is dropped unseen.
     m_pending.reset();
     txtNotes.clear();
+    emit fileShowing(fileName);
     m_services.mainWindow().setWindowTitle(ViewingCaption + fileName);
     m_services.UpdateStatusBar();
     const LoadResult loaded = LoadFileIntoText(fileName);
@@ -197,6 +198,8 @@ void DocumentCommands::ShowFile(const QString& fileName) {
         ShowFileFailed(QStringLiteral("cannot be read"));
     RememberFile(loaded == LoadResult::Loaded ? fileName : QString());
     m_services.session().TextModified = false;
+    if (loaded != LoadResult::Failed)
+        emit fileShown(m_services.session().glbFilename);
 }
 
 DocumentCommands::FileStamp DocumentCommands::StampOf(const QString& fileName) {
@@ -227,6 +230,7 @@ void DocumentCommands::FileChangedOnDisk(const QString& path) {
     if (now.size < 0 || now == m_stamp || session.TextModified)
         return;
     const qint64 caret = txtNotes.selStart();
+    emit fileShowing(path);
     const LoadResult loaded = LoadFileIntoText(path);
     if (loaded == LoadResult::Pending) {
         m_pending = PendingLoad{path, true, caret};
@@ -247,6 +251,7 @@ void DocumentCommands::FileChangedOnDisk(const QString& path) {
     m_services.UpdateStatusBar();
     m_services.statusPanels().setPanelText(QStringLiteral("Status"),
                                            QStringLiteral("Reloaded: changed by another program"));
+    emit fileShown(path);
 }
 
 void DocumentCommands::ShowFileFailed(const QString& reason) {
@@ -327,6 +332,7 @@ void DocumentCommands::LoadFinished(bool loaded) {
         } else {
             GoToLine(pending.line);
         }
+        emit fileShown(pending.fileName);
         return;
     }
     RememberFile(QString());

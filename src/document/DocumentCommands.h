@@ -62,6 +62,11 @@ public:
 signals:
     // Save As wrote the text to a new file, which is now glbFilename.
     void savedAs(const QString& fileName);
+    // A new text is going into the text area for this file: what was found or outlined in
+    // the old one is gone.
+    void fileShowing(const QString& fileName);
+    // The file is in the text area (glbFilename is "" when the user declined it).
+    void fileShown(const QString& fileName);
 
 private:
     enum class Settled { Unchanged, Saved, Discarded, Failed, Stayed };

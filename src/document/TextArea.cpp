@@ -5,6 +5,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTextCharFormat>
 #include <QSemaphore>
 #include <QStackedLayout>
 #include <QTextBlock>
@@ -104,6 +106,8 @@ public:
     int richLastPosition = 0;
     // An RTF-named file that was not RTF, shown as its bytes: saved back as bytes.
     QString plainRtfName;
+    // Find-all marks in rich text (the plain editor keeps its own as an indicator).
+    QList<QTextEdit::ExtraSelection> richMarks;
 
     QString fontName;
     double fontSize = 10;
@@ -168,6 +172,8 @@ void TextArea::Private::showPlain() {
     if (hadFocus)
         plain->setFocus();
     ++richQuiet;
+    richMarks.clear();
+    rich->setExtraSelections({});
     rich->clear();
     --richQuiet;
 }
@@ -188,6 +194,8 @@ void TextArea::Private::showRich() {
 bool TextArea::Private::loadRich(const QByteArray& bytes) {
     RichEditor* editor = richEditor();
     ++richQuiet;
+    richMarks.clear();
+    editor->setExtraSelections({});
     const bool ok = editor->loadRtf(bytes);
     editor->moveCursor(QTextCursor::Start);
     richLastAnchor = richLastPosition = 0;
@@ -804,6 +812,125 @@ QString TextArea::characterAt(qint64 position) const {
     const int size = d->plain->isUtf8() ? Utf8SequenceLength(static_cast<std::uint8_t>(first[0])) : 1;
     const QByteArray bytes = size == 1 ? first : d->plain->byteRange(position, size);
     return d->plain->decode(bytes.constData(), bytes.size());
+}
+
+qint64 TextArea::textLineFromPosition(qint64 position) const {
+    position = std::clamp<qint64>(position, 0, length());
+    if (d->richShown)
+        return d->rich->document()->findBlock(static_cast<int>(position)).blockNumber();
+    return d->plain->sci(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
+}
+
+void TextArea::showLineAtTop(qint64 line) {
+    line = std::max<qint64>(line, 0);
+    if (d->richShown) {
+        QTextDocument* document = d->rich->document();
+        QTextBlock block = document->findBlockByNumber(static_cast<int>(std::min<qint64>(line, document->blockCount() - 1)));
+        const qreal top = document->documentLayout()->blockBoundingRect(block).top();
+        d->rich->verticalScrollBar()->setValue(qRound(top));
+        return;
+    }
+    PlainEditor* plain = d->plain;
+    line = std::min<qint64>(line, plain->sci(QsciScintillaBase::SCI_GETLINECOUNT) - 1);
+    // With wrapping on, a line of the text may take several rows: its first row goes up.
+    plain->sci(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, plain->sci(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line));
+}
+
+qint64 TextArea::firstVisibleLine() const {
+    if (d->richShown) {
+        QTextDocument* document = d->rich->document();
+        const int position = document->documentLayout()->hitTest(
+            QPointF(0, d->rich->verticalScrollBar()->value() + 1), Qt::FuzzyHit);
+        return document->findBlock(std::max(position, 0)).blockNumber();
+    }
+    return d->plain->sci(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                         d->plain->sci(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+}
+
+qint64 TextArea::find(const QString& text, qint64 start, qint64 end, int options) {
+    SearchableCopy richText;
+    SearchableText view;
+    if (d->richShown) {
+        richText.units = SearchableText::Units::Utf16;
+        richText.utf16 = d->rich->document()->toRawText();
+        view = richText.view();
+    } else {
+        view.units = d->plain->isUtf8() ? SearchableText::Units::Utf8 : SearchableText::Units::SingleByte;
+        view.bytes = d->plain->bytes();
+        view.size = d->plain->byteLength();
+    }
+    const TextRange found = TextFinder(text, options, view.units).find(view, start, end);
+    if (!found.found())
+        return -1;
+    setSelection(found.position, found.length);
+    return found.position;
+}
+
+SearchableCopy TextArea::searchableCopy() const {
+    SearchableCopy copy;
+    if (d->richShown) {
+        copy.units = SearchableText::Units::Utf16;
+        copy.utf16 = d->rich->document()->toRawText();
+        return copy;
+    }
+    copy.units = d->plain->isUtf8() ? SearchableText::Units::Utf8 : SearchableText::Units::SingleByte;
+    copy.bytes = QByteArray(d->plain->bytes(), d->plain->byteLength());
+    return copy;
+}
+
+namespace {
+// The plain editor's indicator for find-all marks: the text itself takes the colour.
+constexpr int MarkIndicator = 9;
+}  // namespace
+
+void TextArea::addHighlights(const std::vector<TextRange>& ranges, const QColor& color) {
+    if (d->richShown) {
+        QTextCharFormat format;
+        format.setForeground(color);
+        for (const TextRange& range : ranges) {
+            QTextCursor cursor(d->rich->document());
+            cursor.setPosition(static_cast<int>(range.position));
+            cursor.setPosition(static_cast<int>(range.position + range.length), QTextCursor::KeepAnchor);
+            d->richMarks.append({cursor, format});
+        }
+        d->rich->setExtraSelections(d->richMarks);
+        return;
+    }
+    PlainEditor* plain = d->plain;
+    plain->sci(QsciScintillaBase::SCI_INDICSETSTYLE, MarkIndicator, QsciScintillaBase::INDIC_TEXTFORE);
+    plain->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, MarkIndicator, color);
+    plain->sci(QsciScintillaBase::SCI_SETINDICATORCURRENT, MarkIndicator);
+    const qint64 total = plain->byteLength();
+    for (const TextRange& range : ranges) {
+        if (range.position + range.length <= total)
+            plain->sci(QsciScintillaBase::SCI_INDICATORFILLRANGE, range.position, range.length);
+    }
+}
+
+void TextArea::removeHighlights(qint64 start, qint64 length) {
+    if (length <= 0)
+        return;
+    if (d->richShown) {
+        const qint64 end = start + length;
+        const qsizetype before = d->richMarks.size();
+        d->richMarks.removeIf([start, end](const QTextEdit::ExtraSelection& mark) {
+            return mark.cursor.selectionStart() < end && mark.cursor.selectionEnd() > start;
+        });
+        if (d->richMarks.size() != before)
+            d->rich->setExtraSelections(d->richMarks);
+        return;
+    }
+    d->plain->sci(QsciScintillaBase::SCI_SETINDICATORCURRENT, MarkIndicator);
+    d->plain->sci(QsciScintillaBase::SCI_INDICATORCLEARRANGE, start, length);
+}
+
+bool TextArea::isHighlighted(qint64 position) const {
+    if (d->richShown) {
+        return std::any_of(d->richMarks.begin(), d->richMarks.end(), [position](const QTextEdit::ExtraSelection& mark) {
+            return mark.cursor.selectionStart() <= position && position < mark.cursor.selectionEnd();
+        });
+    }
+    return d->plain->sci(QsciScintillaBase::SCI_INDICATORVALUEAT, MarkIndicator, position) != 0;
 }
 
 QString TextArea::fontName() const { return d->fontName; }

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <vector>
+
+#include "document/TextSearch.h"
 
 class QStackedLayout;
 
@@ -100,6 +103,24 @@ public:
     qint64 positionFromLine(qint64 line) const;
     // The character that starts at the buffer position; "" at or past the end.
     QString characterAt(qint64 position) const;
+    // 0-based line of a position by the text's own line breaks (wrapping aside).
+    qint64 textLineFromPosition(qint64 position) const;
+    // Scrolls so that the 0-based line of the text is the first one shown (or as far as the
+    // view goes); the caret and the wrapping stay as they are.
+    void showLineAtTop(qint64 line);
+    qint64 firstVisibleLine() const;
+
+    // Searches [start, end) for the text (FindWholeWord, FindMatchCase) as the classic rich
+    // text box's Find does: the occurrence found becomes the selection and its position is
+    // returned; -1 leaves the selection as it was.
+    qint64 find(const QString& text, qint64 start, qint64 end, int options);
+    // A copy of the text in the units find counts, for a search off the window's thread.
+    SearchableCopy searchableCopy() const;
+    // Text shown in a colour over the document, as find-all marks it: no edit, no undo step,
+    // nothing saved. A new document starts without any.
+    void addHighlights(const std::vector<TextRange>& ranges, const QColor& color);
+    void removeHighlights(qint64 start, qint64 length);
+    bool isHighlighted(qint64 position) const;
 
     QString fontName() const;
     void setFontName(const QString& name);

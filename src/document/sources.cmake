@@ -11,3 +11,11 @@ list(APPEND MIREL_WIDGET_SOURCES
   document/EditCommands.cpp
 )
 list(APPEND MIREL_CORE_SOURCES document/DocumentLogic.cpp)
+list(APPEND MIREL_CORE_SOURCES
+  document/TextSearch.cpp
+  document/FindLogic.cpp
+)
+list(APPEND MIREL_WIDGET_SOURCES
+  document/FindCommands.cpp
+  document/frmSearch.cpp
+)

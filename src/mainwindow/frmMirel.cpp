@@ -18,8 +18,10 @@
 #include "app/modLog.h"
 #include "browse/BrowserPane.h"
 #include "browse/FileCommands.h"
+#include "contents/ContentsPane.h"
 #include "document/DocumentCommands.h"
 #include "document/EditCommands.h"
+#include "document/FindCommands.h"
 #include "document/TextArea.h"
 #include "mainwindow/MenuLayout.h"
 #include "search/PowerSearchCommands.h"
@@ -121,7 +123,7 @@ void frmMirel::CreateCommandSets() {
     m_files = new FileCommands(*this, *m_browser);
     m_document = new DocumentCommands(*this, frameToolbar);
     m_edit = new EditCommands(*this);
-    new PowerSearchCommands(*this);
+    auto* powerSearch = new PowerSearchCommands(*this);
     new FormatCommands(*this);
     new InsertCommands(*this);
 
@@ -130,6 +132,18 @@ void frmMirel::CreateCommandSets() {
     connect(m_browser, &BrowserPane::fileListDoubleClicked, m_files, &FileCommands::mnuFileOpen_Click);
     connect(m_browser, &BrowserPane::columnShownAgain, this, [this] { m_split.x = DefaultSplitX; });
     connect(m_document, &DocumentCommands::savedAs, m_browser, &BrowserPane::ShowSavedFile);
+
+    m_contents = new ContentsPane(*this, m_inner, frameToolbar);
+    m_find = new FindCommands(*this);
+    connect(m_document, &DocumentCommands::fileShowing, m_contents, &ContentsPane::ClearContents);
+    connect(m_document, &DocumentCommands::fileShowing, m_find, &FindCommands::FileShowing);
+    connect(m_document, &DocumentCommands::fileShown, m_contents, &ContentsPane::FileShown);
+    connect(m_document, &DocumentCommands::fileShown, m_find, &FindCommands::FileShown);
+    connect(m_browser, &BrowserPane::fileLeft, m_contents, &ContentsPane::ClearContents);
+    connect(m_browser, &BrowserPane::fileLeft, m_find, &FindCommands::FileShowing);
+    connect(m_find, &FindCommands::powerSearchRequested, powerSearch, &PowerSearchCommands::ShowPowerSearch);
+    connect(m_contents, &ContentsPane::paneHidden, this, &frmMirel::ContentsHidden);
+    connect(m_contents, &ContentsPane::paneShown, this, &frmMirel::ContentsShown);
 }
 
 void frmMirel::CreateMenus() {
@@ -190,7 +204,7 @@ void frmMirel::Form_Load() {
     StartMirelWithSettings();                 // 12.
     QCoreApplication::processEvents();        // 13.
     OpenCommandLineFile();                    // 14.
-    ReadContentsLineChangeWidth();            // 15.
+    m_contents->ReadContentsLineChangeWidth();  // 15.
 }
 
 void frmMirel::ComputeSessionFileNames() {
@@ -260,13 +274,6 @@ void frmMirel::OpenCommandLineFile() {
     m_dialogs.beep();
 }
 
-void frmMirel::ReadContentsLineChangeWidth() {
-    const int width =
-        IniInteger(ReadSetting(m_session, QStringLiteral("AutoContents"), QStringLiteral("ContentsLineChangeWidth")))
-            .value_or(0);
-    m_session.ContentsLineChangeWidth = width == 0 ? 8 : width;
-}
-
 // Applies the stored settings. A value that a control rejects ends the restoring there;
 // start-up goes on with what was applied so far.
 void frmMirel::StartMirelWithSettings() {
@@ -281,7 +288,8 @@ void frmMirel::StartMirelWithSettings() {
         m_browser->RestoreLastDirectory();                       // 8.
                                                                  // 9. font choice list
         m_document->RestoreFontSettings();                       // 10.
-                                                                 // 11-12. font preset, contents pane
+                                                                 // 11. font preset
+        m_contents->RestoreContentsOptions();                    // 12.
         m_session.RestoringSession = true;                       // 13.
         Form_Resize();
         m_session.RestoringSession = false;

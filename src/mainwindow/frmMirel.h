@@ -14,9 +14,11 @@ class QToolButton;
 namespace mirel {
 
 class BrowserPane;
+class ContentsPane;
 class DocumentCommands;
 class EditCommands;
 class FileCommands;
+class FindCommands;
 class SplitterGrip;
 
 // The main window. It lives from start to end of the program, owns the session state and
@@ -83,7 +85,6 @@ private:
     void StartMirelWithSettings();
     void RestoreSplitters();
     void OpenCommandLineFile();
-    void ReadContentsLineChangeWidth();
 
     void mnuFileExit_Click();
 
@@ -91,6 +92,9 @@ private:
     void Form_Resize();
     LayoutInput CurrentLayoutInput() const;
     void ApplyLayout();
+    // The contents pane was hidden or is shown again: the lower splitter follows.
+    void ContentsHidden(bool storeSplit);
+    void ContentsShown();
 
     UserDialogs& m_dialogs;
     QString m_commandLine;
@@ -115,6 +119,8 @@ private:
     FileCommands* m_files = nullptr;
     DocumentCommands* m_document = nullptr;
     EditCommands* m_edit = nullptr;
+    ContentsPane* m_contents = nullptr;
+    FindCommands* m_find = nullptr;
 };
 
 }  // namespace mirel

@@ -3,8 +3,11 @@
 #include <QFrame>
 #include <QLayout>
 #include <QResizeEvent>
+#include <algorithm>
 
+#include "app/SessionState.h"
 #include "browse/BrowserPane.h"
+#include "contents/ContentsPane.h"
 #include "document/TextArea.h"
 #include "mainwindow/frmMirel.h"
 #include "ui/ControlPlacement.h"
@@ -19,7 +22,7 @@ LayoutInput frmMirel::CurrentLayoutInput() const {
     input.width = m_inner->width() * TwipsPerPixel;
     input.height = m_inner->height() * TwipsPerPixel;
     m_browser->FillLayoutInput(input);
-    input.contentsShown = false;
+    input.contentsShown = m_contents->IsShown();
     input.toolbarHeight = 30 * TwipsPerPixel;
     return input;
 }
@@ -31,6 +34,7 @@ void frmMirel::ApplyLayout() {
     m_browser->PlaceControls(r, in);
     PlaceControl(imgVert, r.imgVert, browser);
     PlaceControl(imgVert2, r.imgVert2, browser && in.contentsShown);
+    m_contents->PlaceControls(r.lvContents, browser);
     PlaceControl(imgSplitter, r.imgSplitter, browser);
     PlaceControl(frameToolbar, r.frameToolbar, true);
     PlaceControl(txtNotes, r.txtNotes, true);
@@ -51,6 +55,24 @@ void frmMirel::SizeControlsVert(int& y1) {
 void frmMirel::SizeControlsVert2(int& y2) {
     m_split.y2 = y2;
     ApplyLayout();
+}
+
+void frmMirel::ContentsHidden(bool storeSplit) {
+    if (storeSplit)
+        WriteSetting(m_session, QStringLiteral("Screen"), QStringLiteral("LowerVertSplit"), QString::number(m_split.y2));
+    ApplyLayout();
+}
+
+// The pane comes back where it was left, with room above it for the file list and below it
+// for a few entries.
+void frmMirel::ContentsShown() {
+    int y2 = m_split.y2;
+    if (const QString stored = ReadSetting(m_session, QStringLiteral("Screen"), QStringLiteral("LowerVertSplit"));
+        !stored.isEmpty())
+        y2 = stored.toInt();
+    y2 = std::max(y2, m_split.y1 + 3000);
+    y2 = std::min(y2, m_inner->height() * TwipsPerPixel - 2500);
+    SizeControlsVert2(y2);
 }
 
 void frmMirel::Form_Resize() {

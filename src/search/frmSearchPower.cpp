@@ -671,8 +671,10 @@ void frmSearchPower::lvResults_DblClick() {
 }
 
 void frmSearchPower::SelectTextInLine(qint64 line, const QString& text) {
-    // The first occurrence on the matching line itself: the line the user double-clicked.
+    // The matching line at the top, and the first occurrence on that line itself selected:
+    // the line the user double-clicked.
     TextArea& area = m_services.textArea();
+    area.showLineAtTop(line - 1);
     const qint64 start = area.positionFromLine(line - 1);
     const qint64 end = std::min(area.positionFromLine(line), area.length());
     QString shown;

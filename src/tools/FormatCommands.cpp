@@ -13,8 +13,17 @@ namespace mirel {
 
 namespace {
 
+// What a failure message says each tool was doing.
 const TextToolRunner::FailureText Formatting = {QStringLiteral(" occurred while formating the file "),
                                                 QStringLiteral(" occurred while formating the file ")};
+const TextToolRunner::FailureText ConvertingCase = {QStringLiteral(" occurred while converting the case of the file "),
+                                                    QStringLiteral(" occurred while converting the case of the file ")};
+const TextToolRunner::FailureText RemovingWhiteSpace = {
+    QStringLiteral(" occurred while removing whitespace from the file "),
+    QStringLiteral(" occurred while removing whitespace from the file ")};
+const TextToolRunner::FailureText RemovingLines = {
+    QStringLiteral(" occurred while trying to Remove Lines from file "),
+    QStringLiteral(" occurred while trying to Remove Lines from file  ")};
 
 }  // namespace
 
@@ -29,7 +38,8 @@ void FormatCommands::CreateCommands() {
     NewCommand(this, "mnuFormatCRLF", QStringLiteral("Save as DOS (CRLF)"), [this] { mnuFormatEOL_Click(DosLineEnd); });
     NewCommand(this, "mnuFormatLF", QStringLiteral("Save as Unix (LF only)"),
                [this] { mnuFormatEOL_Click(UnixLineEnd); });
-    NewCommand(this, "mnuFormatCR", QStringLiteral("Save as Mac (CR only)"), [this] { mnuFormatEOL_Click(MacLineEnd); });
+    NewCommand(this, "mnuFormatCR", QStringLiteral("Save as Mac (CR only)"),
+               [this] { mnuFormatEOL_Click(MacLineEnd); });
 
     NewCommand(this, "mnuFormatCase_0", QStringLiteral("Convert to Upper case"), [this] { mnuFormatCase_Click(0); });
     NewCommand(this, "mnuFormatCase_1", QStringLiteral("Convert to Lower case"), [this] { mnuFormatCase_Click(1); });
@@ -79,11 +89,6 @@ void FormatCommands::CreateCommands() {
             ->setShortcut(QKeySequence(item.shortcut));
 }
 
-void FormatCommands::RunTool(const QString& text, TextToolRunner::Transform transform,
-                             const TextToolRunner::FailureText& failure) {
-    m_runner->Run(text, std::move(transform), failure);
-}
-
 void FormatCommands::mnuFormatEOL_Click(const QString& target) {
     if (!m_runner->CanRun())
         return;
@@ -97,25 +102,26 @@ void FormatCommands::mnuFormatEOL_Click(const QString& target) {
         return;
     }
     WriteLog(LineEndingsLogLine(text, target));
-    RunTool(text, [target](const QString& all, JobContext& job) { return ConvertLineEndings(all, target, &job); },
-            Formatting);
+    m_runner->Run(
+        text, [target](const QString& all, JobContext& job) { return ConvertLineEndings(all, target, &job); },
+        Formatting);
 }
 
 void FormatCommands::mnuFormatCase_Click(int index) {
     if (!m_runner->CanRun())
         return;
-    RunTool(txtNotes.text(), [index](const QString& all, JobContext& job) { return ConvertCase(all, index, &job); },
-            {QStringLiteral(" occurred while converting the case of the file "),
-             QStringLiteral(" occurred while converting the case of the file ")});
+    m_runner->Run(
+        txtNotes.text(), [index](const QString& all, JobContext& job) { return ConvertCase(all, index, &job); },
+        ConvertingCase);
 }
 
 void FormatCommands::TrimWhiteSpace(bool leading, bool trailing) {
     if (!m_runner->CanRun())
         return;
-    RunTool(txtNotes.text(),
-            [leading, trailing](const QString& all, JobContext& job) { return TrimLines(all, leading, trailing, &job); },
-            {QStringLiteral(" occurred while removing whitespace from the file "),
-             QStringLiteral(" occurred while removing whitespace from the file ")});
+    m_runner->Run(
+        txtNotes.text(),
+        [leading, trailing](const QString& all, JobContext& job) { return TrimLines(all, leading, trailing, &job); },
+        RemovingWhiteSpace);
 }
 
 void FormatCommands::mnuFormatRemoveSpecialChar_Click(int index) {
@@ -135,8 +141,9 @@ void FormatCommands::mnuFormatRemoveSpecialChar_Click(int index) {
     case 0: character = DosLineEnd; break;
     case 3: character = QStringLiteral("\t"); break;
     case 4:
-        RunTool(txtNotes.text(), [](const QString& all, JobContext& job) { return PrintableRunsOf(all, &job); },
-                Formatting);
+        m_runner->Run(
+            txtNotes.text(), [](const QString& all, JobContext& job) { return PrintableRunsOf(all, &job); },
+            Formatting);
         return;
     default: {
         const QString code = m_services.dialogs().pickCharacter(QStringLiteral("Character to Remove"));
@@ -145,8 +152,9 @@ void FormatCommands::mnuFormatRemoveSpecialChar_Click(int index) {
         character = QString(Windows1252Char(static_cast<std::uint8_t>(code.toInt())));
     }
     }
-    RunTool(txtNotes.text(), [character](const QString& all, JobContext&) { return RemoveCharacter(all, character); },
-            Formatting);
+    m_runner->Run(
+        txtNotes.text(), [character](const QString& all, JobContext&) { return RemoveCharacter(all, character); },
+        Formatting);
 }
 
 void FormatCommands::mnuFormatDeleteLines_Click(int index) {
@@ -160,10 +168,10 @@ void FormatCommands::mnuFormatDeleteLines_Click(int index) {
         if (pattern.isEmpty())
             return;
     }
-    RunTool(txtNotes.text(),
-            [pattern, index](const QString& all, JobContext& job) { return DeleteLines(all, pattern, index, &job); },
-            {QStringLiteral(" occurred while trying to Remove Lines from file "),
-             QStringLiteral(" occurred while trying to Remove Lines from file  ")});
+    m_runner->Run(
+        txtNotes.text(),
+        [pattern, index](const QString& all, JobContext& job) { return DeleteLines(all, pattern, index, &job); },
+        RemovingLines);
 }
 
 }  // namespace mirel

@@ -28,7 +28,6 @@ private:
     void TrimWhiteSpace(bool leading, bool trailing);
     void mnuFormatRemoveSpecialChar_Click(int index);
     void mnuFormatDeleteLines_Click(int index);
-    void RunTool(const QString& text, TextToolRunner::Transform transform, const TextToolRunner::FailureText& failure);
 
     MainWindowServices& m_services;
     TextArea& txtNotes;

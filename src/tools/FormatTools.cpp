@@ -68,23 +68,20 @@ bool ForEachLine(QStringView text, JobContext* job, Line line) {
 QString ReplaceCharacter(const QString& text, QChar from, QStringView to, JobContext* job) {
     QString result;
     result.reserve(text.size() + (to.size() > 1 ? text.size() / 16 : 0));
-    const qsizetype size = text.size();
     qsizetype start = 0;
     qsizetype nextCheck = CheckEvery;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (i >= nextCheck) {
-            if (!GoOn(job, i, size))
-                return QString();
-            nextCheck = i + CheckEvery;
-        }
-        if (text[i] != from)
-            continue;
-        result.append(QStringView(text).sliced(start, i - start));
+    for (qsizetype at = text.indexOf(from); at >= 0; at = text.indexOf(from, start)) {
+        result.append(QStringView(text).sliced(start, at - start));
         result.append(to);
-        start = i + 1;
+        start = at + 1;
+        if (start >= nextCheck) {
+            if (!GoOn(job, start, text.size()))
+                return QString();
+            nextCheck = start + CheckEvery;
+        }
     }
     result.append(QStringView(text).sliced(start));
-    return GoOn(job, size, size) ? result : QString();
+    return GoOn(job, text.size(), text.size()) ? result : QString();
 }
 
 QStringView TrimBlanks(QStringView line) {

@@ -18,6 +18,7 @@
 #include "search/PowerSearchCommands.h"
 #include "search/frmSearchPower.h"
 #include "document/TextArea.h"
+#include "document/frmSearch.h"
 #include "support/FakeMainWindow.h"
 #include "support/MainWindowDriver.h"
 #include "support/TestSupport.h"
@@ -289,6 +290,27 @@ TEST_F(PowerSearchMainWindowTest, CtrlQSearchesAndADoubleClickSelectsTheTextOnIt
     search->lvResults_DblClick();
     QTRY_COMPARE_WITH_TIMEOUT(Text(*window)->selText(), QString("Needle"), 5000);
     EXPECT_EQ(Text(*window)->lineFromPosition(Text(*window)->selStart()), 149);
+    EXPECT_EQ(Text(*window)->firstVisibleLine(), 149);
+}
+
+TEST_F(PowerSearchMainWindowTest, TheQuickSearchDialogHandsItsTextOverAndCloses) {
+    ASSERT_TRUE(QDir(dir()).mkpath("docs"));
+    WriteBytes(path("docs/a.txt"), "some text\r\n");
+    WriteBytes(path("Work.pth"), (path("docs") + "/\r\n").toUtf8());
+    auto window = Start();
+    ChoosePathList(*window, "Work.pth");
+    ClickPathEntry(*window, 0);
+    ClickFile(*window, "a.txt");
+    Trigger(*window, "mnuEditFind");
+    auto* quick = window->findChild<frmSearch*>();
+    ASSERT_NE(quick, nullptr);
+    quick->txtSearch->setText("wanted");
+    quick->cmdPowerSearch->click();
+    auto* search = window->findChild<frmSearchPower*>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->txtSearch->text(), "wanted");
+    EXPECT_FALSE(quick->isVisible());
+    EXPECT_TRUE(dialogs.prompts().isEmpty());  // no word that the window is missing
 }
 
 }  // namespace

@@ -76,6 +76,15 @@ TEST_F(FormatCommandsTest, EachCommandRunsItsTool) {
     EXPECT_TRUE(fake.scripted.prompts().isEmpty());
 }
 
+TEST_F(FormatCommandsTest, ARichTextIsWorkedOnAsItsPlainText) {
+    ASSERT_TRUE(fake.text->loadFile(QStringLiteral(MIREL_FIXTURES "/text/formatted.rtf")));
+    ASSERT_TRUE(fake.text->isRich());
+    Run("mnuFormatCase_0");
+    EXPECT_EQ(Text(), "HELLO BOLD WORLD\nSECOND LINE\n\n");
+    fake.text->undo();
+    EXPECT_EQ(Text(), "Hello bold world\nSecond line\n");
+}
+
 TEST_F(FormatCommandsTest, ConvertingADosTextToDosAsksFirst) {
     fake.text->setText("a\r\nb");
     fake.scripted.queue(MsgResult::Yes);

@@ -23,5 +23,21 @@ TEST_F(FormatMenuWindowTest, AToolsResultInTheTextAreaIsAnEdit) {
     EXPECT_EQ(Text(*window)->text(), "one\r\ntwo");
 }
 
+// The menus' keys reach their commands while the caret is in the text, where the editor
+// would otherwise take them for itself.
+TEST_F(FormatMenuWindowTest, ShortcutsWorkFromTheText) {
+    auto window = Start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Type(*window, "a\n  \nb");
+    QWidget* editor = Text(*window)->editor();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Text(*window)->text() == "a\nb\n"; }, 20000));
+    Text(*window)->setSelection(0, 0);
+    QTest::keyClick(editor, Qt::Key_F5);
+    EXPECT_GT(Text(*window)->text().size(), QString("a\nb\n").size());
+}
+
 }  // namespace
 }  // namespace mirel::test

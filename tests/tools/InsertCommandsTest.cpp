@@ -50,6 +50,14 @@ TEST_F(InsertCommandsTest, BoxedTextUsesTheTextsOwnLineBreak) {
     EXPECT_EQ(Text(), "ab");
 }
 
+TEST_F(InsertCommandsTest, ARichTextTakesTheInsertAtItsCaret) {
+    ASSERT_TRUE(fake.text->loadFile(QStringLiteral(MIREL_FIXTURES "/text/formatted.rtf")));
+    fake.text->setSelection(0, 0);
+    fake.scripted.queue(QString("Hi"));
+    Trigger("mnuInsertMenu_4");
+    EXPECT_TRUE(Text().startsWith("------\n  Hi  \n------\nHello bold world")) << Text().toStdString();
+}
+
 TEST_F(InsertCommandsTest, DateAndTimeReplaceTheSelection) {
     const auto stamp = [] {
         const QLocale locale = QLocale::system();

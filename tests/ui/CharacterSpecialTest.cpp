@@ -73,10 +73,13 @@ TEST_F(CharacterSpecialTest, ClosingTheWindowPicksNothing) {
     dialog.close();
     EXPECT_EQ(ChosenCharCode, "");
 
+    // Picking under a title, then closing the window that shows it.
     QTimer::singleShot(0, [] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<frmCharacterSpecial*>(window); shown && shown->isVisible() && shown->windowTitle() == "Pick one")
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* shown = qobject_cast<frmCharacterSpecial*>(window);
+            if (shown && shown->isVisible() && shown->windowTitle() == "Pick one")
                 shown->reject();
+        }
     });
     EXPECT_EQ(frmCharacterSpecial::Pick(nullptr, "Pick one"), "");
 }

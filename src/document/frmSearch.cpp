@@ -1,0 +1,134 @@
+#include "document/frmSearch.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/SessionState.h"
+#include "document/FindLogic.h"
+#include "document/TextArea.h"
+#include "document/TextSearch.h"
+#include "ui/MainWindowServices.h"
+#include "ui/StatusPanels.h"
+#include "ui/UserDialogs.h"
+
+namespace mirel {
+
+namespace {
+
+QPushButton* NewButton(const QString& caption, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* NewCheckBox(const QString& caption, const char* name, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(caption);
+    return box;
+}
+
+}  // namespace
+
+frmSearch::frmSearch(MainWindowServices& services, QWidget* parent) : QDialog(parent), m_services(services) {
+    setObjectName(QStringLiteral("frmSearch"));
+    setWindowTitle(QStringLiteral("Search"));
+    setModal(false);
+
+    Label1 = new QLabel(QStringLiteral("Looking for :"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setAccessibleName(QStringLiteral("Looking for :"));
+    Label1->setBuddy(txtSearch);
+    chkWholeWord = NewCheckBox(QStringLiteral("Whole Word"), "chkWholeWord", this);
+    chkCase = NewCheckBox(QStringLiteral("Case Sensitive"), "chkCase", this);
+    cmdFind = NewButton(QStringLiteral("Find"), "Command1_0", this);
+    cmdFind->setDefault(true);  // Enter finds
+    cmdTop = NewButton(QStringLiteral("Top"), "Command1_3", this);
+    cmdPowerSearch = NewButton(QStringLiteral("Power Search"), "cmdPowerSearch", this);
+    cmbCancel = NewButton(QStringLiteral("Cancel"), "cmbCancel", this);
+    lblFile = new QLabel(QStringLiteral("Filename"), this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->setAccessibleName(QStringLiteral("File"));
+    lblPos = new QLabel(QStringLiteral("Byte Position 1 of 999999"), this);
+    lblPos->setObjectName(QStringLiteral("lblPos"));
+    lblPos->setAccessibleName(QStringLiteral("Range"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(txtSearch, 0, 1, 1, 3);
+    grid->addWidget(chkWholeWord, 1, 1);
+    grid->addWidget(chkCase, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {cmdFind, cmdTop, cmdPowerSearch, cmbCancel})
+        buttons->addWidget(button);
+    grid->addLayout(buttons, 2, 0, 1, 4);
+    grid->addWidget(lblFile, 3, 0, 1, 4);
+    grid->addWidget(lblPos, 4, 0, 1, 4);
+
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmSearch::txtSearch_Change);
+    connect(cmdFind, &QPushButton::clicked, this, &frmSearch::cmdFind_Click);
+    connect(cmdTop, &QPushButton::clicked, this, &frmSearch::cmdTop_Click);
+    connect(cmdPowerSearch, &QPushButton::clicked, this, [this] { emit powerSearchClicked(txtSearch->text()); });
+    connect(cmbCancel, &QPushButton::clicked, this, &QDialog::reject);  // Escape does the same
+    RefreshSearchDialog();
+}
+
+void frmSearch::RefreshSearchDialog() {
+    const SessionState& session = m_services.session();
+    if (txtSearch->text() != session.FindText)
+        txtSearch->setText(session.FindText);
+    lblPos->setText(SearchRangeText(session.FindStart, session.FindEnd));
+    lblFile->setText(session.glbFilename);
+}
+
+void frmSearch::setSearchText(const QString& text) { txtSearch->setText(text); }
+
+void frmSearch::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_services.session().SearchDialogOpen = true;
+}
+
+void frmSearch::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())  // not when the desktop hides it with the main window
+        m_services.session().SearchDialogOpen = false;
+}
+
+void frmSearch::txtSearch_Change(const QString& text) { m_services.session().FindText = text; }
+
+void frmSearch::cmdFind_Click() {
+    SessionState& session = m_services.session();
+    TextArea& text = m_services.textArea();
+    if (text.isLoading()) {
+        m_services.dialogs().beep();
+        m_services.statusPanels().setPanelText(QStringLiteral("Status"), StillOpeningText);
+        return;
+    }
+    session.FindOptions = FindOptionsFor(chkWholeWord->isChecked(), chkCase->isChecked());
+    const qint64 end = std::min(session.FindEnd, text.length());  // the text may have shrunk
+    if (text.find(txtSearch->text(), session.FindStart, end, session.FindOptions) < 0)
+        m_services.dialogs().beep();
+    session.FindStart = text.selStart() + text.selLength();
+    RefreshSearchDialog();
+}
+
+void frmSearch::cmdTop_Click() {
+    TextArea& text = m_services.textArea();
+    text.setSelection(0, 0);
+    m_services.session().FindStart = text.selStart() + text.selLength();
+    RefreshSearchDialog();
+}
+
+}  // namespace mirel
