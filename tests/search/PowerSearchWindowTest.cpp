@@ -304,8 +304,8 @@ TEST_F(PowerSearchMainWindowTest, TheQuickSearchDialogHandsItsTextOverAndCloses)
     Trigger(*window, "mnuEditFind");
     auto* quick = window->findChild<frmSearch*>();
     ASSERT_NE(quick, nullptr);
-    quick->txtSearch->setText("wanted");
-    quick->cmdPowerSearch->click();
+    quick->findChild<QLineEdit*>("txtSearch")->setText("wanted");
+    quick->findChild<QPushButton*>("cmdPowerSearch")->click();
     auto* search = window->findChild<frmSearchPower*>();
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->txtSearch->text(), "wanted");
