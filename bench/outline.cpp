@@ -44,9 +44,9 @@ int Generate(const char* fileName) {
         } else {
             size = std::snprintf(line, sizeof line,
                                  "2024%02ld%02ld 12:%02ld:%02ld.%03ld INFO worker-%ld processed %s id=%08ld "
-                                 "status=ok elapsed=%03ldms",
+                                 "status=ok elapsed=%03ldms node=eu-west-%ld",
                                  1 + n / 100000 % 12, 1 + n / 5000 % 28, n / 60 % 60, n % 60, n % 1000, n % 8,
-                                 words[n % 7], n * 7919 % 100000000, n % 997);
+                                 words[n % 7], n * 7919 % 100000000, n % 997, n % 4);
         }
         std::fwrite(line, 1, static_cast<std::size_t>(size), out);
         std::fputc('\n', out);

@@ -26,12 +26,14 @@ cat "$file" > /dev/null   # every contender starts from a warm page cache
 echo "file: $file, $(stat -c %s "$file") bytes, $(wc -l < "$file") lines, $runs runs each; $(nproc) cores; LC_ALL=C"
 
 results=$(mktemp)
-trap 'rm -f "$results"' EXIT
+out=$(mktemp)
+trap 'rm -f "$results" "$out"' EXIT
+# Output goes to a file: GNU grep stops at the first match when it writes to /dev/null.
 timed() {  # name command...: one line "name ms"
   local name=$1; shift
   local start end
   start=$(date +%s%N)
-  "$@" > /dev/null
+  "$@" > "$out"
   end=$(date +%s%N)
   awk -v n="$name" -v ns=$((end - start)) 'BEGIN { printf "%s %.1f\n", n, ns / 1e6 }' >> "$results"
 }

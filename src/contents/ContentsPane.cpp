@@ -51,6 +51,7 @@ ContentsPane::ContentsPane(MainWindowServices& services, QWidget* parent, QWidge
     lvContents->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvContents->setContextMenuPolicy(Qt::CustomContextMenu);
     lvContents->header()->setSectionsClickable(true);
+    lvContents->header()->setAccessibleName(QStringLiteral("Auto Contents columns"));
     lvContents->header()->setStretchLastSection(true);
     lvContents->setColumnWidth(0, 60);
     lvContents->installEventFilter(this);

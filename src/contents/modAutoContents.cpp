@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "app/BackgroundJob.h"
 #include "app/ByteEncoding.h"
@@ -31,8 +33,19 @@ QByteArrayView TrimSpaces(QByteArrayView text) {
     return text.sliced(begin, end - begin);
 }
 
-bool StartsWithAny(QByteArrayView text, std::initializer_list<QByteArrayView> prefixes) {
-    return std::any_of(prefixes.begin(), prefixes.end(), [text](QByteArrayView p) { return text.startsWith(p); });
+// "'", "*", "#", "&&", "//", "/*" or "<!" in front: a comment in one language or another.
+bool StartsAsComment(QByteArrayView text) {
+    const char first = text[0];
+    const char second = text.size() > 1 ? text[1] : '\0';
+    switch (first) {
+    case '\'':
+    case '*':
+    case '#': return true;
+    case '&': return second == '&';
+    case '/': return second == '/' || second == '*';
+    case '<': return second == '!';
+    default: return false;
+    }
 }
 
 // Up to the first space (a tab counts as spaces); the whole line when that is nothing.
@@ -46,10 +59,14 @@ QByteArrayView FirstWord(QByteArrayView line) {
 }
 
 bool IsDefinitionWord(QByteArrayView word) {
-    static constexpr std::array<QByteArrayView, 15> Words = {
+    static constexpr std::array<std::string_view, 15> Words = {
         "Public", "Private", "Function", "Sub", "PROCEDURE", "int", "void", "BOOL",
         "static", "FILE", "char", "unsigned", "byte", "double", "float"};
-    return std::find(Words.begin(), Words.end(), word) != Words.end();
+    // Most lines of a long text are no definition: their first word is too long or too short.
+    if (word.size() < 3 || word.size() > 9)
+        return false;
+    const std::string_view text(word.data(), static_cast<std::size_t>(word.size()));
+    return std::find(Words.begin(), Words.end(), text) != Words.end();
 }
 
 bool StartsWithIgnoringCase(QByteArrayView text, QByteArrayView prefix) {
@@ -71,11 +88,15 @@ QString LeadingCharacters(QByteArrayView line, int width) {
     return text.left(width);
 }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
 bool SameStart(QByteArrayView line, QByteArrayView previous, int width) {
     const QByteArrayView a = line.first(std::min<qsizetype>(line.size(), width));
     const QByteArrayView b = previous.first(std::min<qsizetype>(previous.size(), width));
-    if (IsAscii(a) && IsAscii(b))
-        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (IsAscii(a) && IsAscii(b)) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    }
     return QString::compare(LeadingCharacters(line, width), LeadingCharacters(previous, width),
                             Qt::CaseInsensitive) == 0;
 }
@@ -165,12 +186,12 @@ public:
         ++m_lines;
         if (m_lines == 1 && line.startsWith("\xEF\xBB\xBF"))
             line = line.sliced(3);  // the byte-order mark is no text
-        const LineKind kind = ClassifyAfter(line, m_previous, m_previousBlank, m_rules);
+        const LineKind kind =
+            ClassifyAfter(line, QByteArrayView(m_previous.data(), qsizetype(m_previous.size())), m_previousBlank, m_rules);
         if (kind != LineKind::None && m_filter.shows(kind))
             m_kept.push_back({m_lines, QByteArray(line.data(), line.size()), kind});
         m_previousBlank = TrimSpaces(line).isEmpty();
-        m_previous.truncate(0);
-        m_previous.append(line.first(std::min(line.size(), m_keep)));
+        m_previous.assign(line.data(), static_cast<std::size_t>(std::min(line.size(), m_keep)));
         if (m_lines % ProgressEvery != 0 || !m_job)
             return true;
         m_job->progress(m_lines, std::numeric_limits<qint64>::max());
@@ -198,7 +219,7 @@ private:
     qsizetype m_keep = 0;
     qint64 m_lines = 0;
     bool m_previousBlank = true;  // the line before the first counts as blank
-    QByteArray m_previous;
+    std::string m_previous;  // its capacity stays: no allocation per line
     std::vector<Kept> m_kept;
 };
 
@@ -234,7 +255,7 @@ LineKind ClassifyAfter(QByteArrayView line, QByteArrayView previousStart, bool p
     const QByteArrayView trimmed = TrimSpaces(line);
     if (trimmed.isEmpty())
         return LineKind::None;
-    if (StartsWithAny(trimmed, {"'", "*", "#", "&&", "//", "/*", "<!"}))
+    if (StartsAsComment(trimmed))
         return LineKind::Comment;
     const QByteArrayView word = FirstWord(line);
     if (IsDefinitionWord(word))

@@ -20,6 +20,7 @@ const QList<MenuColumn>& MainMenuLayout() {
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
+          "mnuViewScrapWindow", MenuSeparator,                                                           //
           "mnuViewContents", MenuSeparator,                                                              //
           "mnuEditWrap"}},
         {"mnuFormat", "Fo&rmat",
@@ -27,6 +28,11 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuFormatDeleteLinesMenu"}},
         {"mnuInsert", "&Insert",
          {"mnuInsertMenu_0", MenuSeparator, "mnuInsertMenu_2", MenuSeparator, "mnuInsertMenu_4", "mnuInsertMenu_5"}},
+        {"mnuToolsMain", "&Tools",
+         {"mnuTools0", "mnuTools1", MenuSeparator,  //
+          "mnuTools3", MenuSeparator,                //
+          "mnuTools5", "mnuTools6", "mnuTools7", "mnuTools8", MenuSeparator,  //
+          "mnuTools10"}},
         {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup"}},
     };
     return menus;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -24,8 +25,10 @@
 #include "document/FindCommands.h"
 #include "document/TextArea.h"
 #include "mainwindow/MenuLayout.h"
+#include "scrap/ScrapCommands.h"
 #include "search/PowerSearchCommands.h"
 #include "search/modFiles.h"
+#include "tools/ToolsCommands.h"
 #include "tools/FormatCommands.h"
 #include "tools/InsertCommands.h"
 #include "ui/Commands.h"
@@ -124,6 +127,8 @@ void frmMirel::CreateCommandSets() {
     m_document = new DocumentCommands(*this, frameToolbar);
     m_edit = new EditCommands(*this);
     auto* powerSearch = new PowerSearchCommands(*this);
+    m_scrap = new ScrapCommands(*this);
+    m_tools = new ToolsCommands(*this);
     new FormatCommands(*this);
     new InsertCommands(*this);
 
@@ -132,6 +137,10 @@ void frmMirel::CreateCommandSets() {
     connect(m_browser, &BrowserPane::fileListDoubleClicked, m_files, &FileCommands::mnuFileOpen_Click);
     connect(m_browser, &BrowserPane::columnShownAgain, this, [this] { m_split.x = DefaultSplitX; });
     connect(m_document, &DocumentCommands::savedAs, m_browser, &BrowserPane::ShowSavedFile);
+    connect(m_tools, &ToolsCommands::outputFileWritten, this, &frmMirel::ShowToolOutputFile);
+    if (auto* filePopup = findChild<QMenu*>(QStringLiteral("mnuPopupFile")))
+        for (const char* name : {"mnuPopupFileView", "mnuPopupFileView2"})
+            filePopup->addAction(m_tools->findChild<QAction*>(QString::fromLatin1(name)));
 
     m_contents = new ContentsPane(*this, m_inner, frameToolbar);
     m_find = new FindCommands(*this);
@@ -164,7 +173,26 @@ void frmMirel::UpdateStatusBar() {
         m_status->setPanelText(QStringLiteral("Status"), ReadOnlyStatus);
 }
 
-void frmMirel::DisplayOutputResults(const QString& text) { txtNotes->setText(text); }
+bool frmMirel::SaveCurrentFile() {
+    const bool saved = m_document->SaveTextToFile(m_session.glbFilename);
+    UpdateStatusBar();
+    return saved;
+}
+
+void frmMirel::DisplayOutputResults(const QString& text) {
+    if (m_tools->SendsOutputToScrapPaper())
+        m_scrap->SendToScrapPaper(text);
+    else
+        txtNotes->setText(text);
+}
+
+// A file a tool wrote beside the current one is listed and shown, unless the browser has
+// moved to another folder meanwhile.
+void frmMirel::ShowToolOutputFile(const QString& fileName) {
+    m_browser->RefreshFiles();
+    if (WithTrailingSeparator(m_browser->BrowsedDirectory()) == WithTrailingSeparator(DirectoryOf(fileName)))
+        m_browser->ShowFile(FileNameOf(fileName));
+}
 
 bool frmMirel::OpenFileByPath(const QString& fileName, qint64 line) {
     m_session.TextAreaClicked = false;
@@ -342,6 +370,7 @@ void frmMirel::EndMirel() {
     m_browser->StorePathListName();                          // 4.
     SaveFormPosition(this, m_session.IniFileName);           // 5.
     m_document->StoreFontSettings();                         // 6.
+    m_scrap->CloseScrapPaper();                              // the scrap paper keeps its texts
     close();                                                 // 7.
     QCoreApplication::quit();
 }

@@ -18,8 +18,10 @@ class ContentsPane;
 class DocumentCommands;
 class EditCommands;
 class FileCommands;
+class ScrapCommands;
 class FindCommands;
 class SplitterGrip;
+class ToolsCommands;
 
 // The main window. It lives from start to end of the program, owns the session state and
 // composes the browser column, the text area, the status bar and the subsystems' command
@@ -49,6 +51,7 @@ public:
     QAbstractButton* toolbarButton(const QString& name) override;
     bool SaveIfModified() override;
     bool OpenFileByPath(const QString& fileName, qint64 line = 0) override;
+    bool SaveCurrentFile() override;
     void DisplayOutputResults(const QString& text) override;
     void UpdateStatusBar() override;
     void Relayout() override { ApplyLayout(); }
@@ -87,6 +90,7 @@ private:
     void OpenCommandLineFile();
 
     void mnuFileExit_Click();
+    void ShowToolOutputFile(const QString& fileName);
 
     // Layout.
     void Form_Resize();
@@ -119,6 +123,8 @@ private:
     FileCommands* m_files = nullptr;
     DocumentCommands* m_document = nullptr;
     EditCommands* m_edit = nullptr;
+    ScrapCommands* m_scrap = nullptr;
+    ToolsCommands* m_tools = nullptr;
     ContentsPane* m_contents = nullptr;
     FindCommands* m_find = nullptr;
 };

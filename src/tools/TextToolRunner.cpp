@@ -94,6 +94,11 @@ void TextToolRunner::Finished(const QString& result) {
 
 void TextToolRunner::Failed(const QString& reason) {
     Settle();
+    if (m_failure.report) {
+        m_failure.report(reason);
+        m_services.UpdateStatusBar();
+        return;
+    }
     const QString head = QStringLiteral("Error #") + QString::number(OutOfMemory);
     const QString tail = m_services.session().TempFileName + CrLf + reason;
     m_services.dialogs().messageBox(head + m_failure.shown + tail, MsgButtons::Ok, MsgIcon::None, DefaultTitle);

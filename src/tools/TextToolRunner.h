@@ -27,6 +27,8 @@ public:
     struct FailureText {
         QString shown;
         QString logged;
+        // A tool that tells of its failure in its own words does it here instead.
+        std::function<void(const QString& reason)> report;
     };
 
     TextToolRunner(MainWindowServices& services, QObject* parent);

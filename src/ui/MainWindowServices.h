@@ -37,7 +37,11 @@ public:
     // Shows a file the way a click in the browser would, with the caret at the start of the
     // 1-based line when one is given. False (with a log line) when it is not there.
     virtual bool OpenFileByPath(const QString& fileName, qint64 line = 0) = 0;
-    // Delivers a tool's output: for now it replaces the text area's text.
+    // Writes the text area to the current file without asking; false when that failed (the
+    // user has been told why).
+    virtual bool SaveCurrentFile() = 0;
+    // Delivers a tool's output: to the scrap paper while the Tools menu sends output there,
+    // otherwise in place of the text area's text, as one edit that undo takes back.
     virtual void DisplayOutputResults(const QString& text) = 0;
     // The status bar for the current directory or file.
     virtual void UpdateStatusBar() = 0;

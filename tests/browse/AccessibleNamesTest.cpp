@@ -98,6 +98,12 @@ TEST_F(AccessibleNamesTest, EveryControlHasANameAScreenReaderCanSay) {
         EXPECT_EQ(panel->text(QAccessible::Name), name) << key;
     }
 
+    Trigger(*window, "mnuViewScrapWindow");
+    auto* scrap = window->findChild<QWidget*>("frmClipboard");
+    ASSERT_NE(scrap, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scrap));
+    EXPECT_EQ(UnnamedControls(*scrap), QStringList()) << "scrap paper";
+
     frmSetupPathList setup(dialogs, PathListSetup{dir(), "Work.pth", {dir() + "/"}});
     setup.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));

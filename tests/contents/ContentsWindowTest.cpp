@@ -1,4 +1,5 @@
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -50,6 +51,24 @@ TEST_F(ContentsWindowTest, TheOutlineFollowsTheClickedFile) {
     EXPECT_EQ(Entries(*window), QStringList{"Other"});
     ClickDirectory(*window, "sub");
     EXPECT_TRUE(Entries(*window).isEmpty());
+}
+
+TEST_F(ContentsWindowTest, ThePaneAndItsButtonHaveNamesAScreenReaderCanSay) {
+    auto window = Start({{"AutoContents/ContentsWindowShown", "1"}});
+    window->resize(900, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* list = Find<QTreeView>(*window, "lvContents");
+    QList<QWidget*> controls{list, Find<QWidget>(*window, "cmdContents")};
+    for (QAbstractItemView* part : list->findChildren<QAbstractItemView*>())
+        controls << part;  // the column headers
+    for (QWidget* control : controls) {
+        if (!control->isVisible())
+            continue;
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty()) << control->objectName().toStdString();
+    }
 }
 
 TEST_F(ContentsWindowTest, ThePaneItsOptionsAndWidthAreKeptAcrossRestarts) {

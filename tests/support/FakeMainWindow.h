@@ -48,6 +48,10 @@ public:
         calls << QStringLiteral("OpenFileByPath %1 %2").arg(fileName).arg(line);
         return true;
     }
+    bool SaveCurrentFile() override {
+        calls << QStringLiteral("SaveCurrentFile");
+        return saveAnswer;
+    }
     void DisplayOutputResults(const QString& output) override { text->setText(output); }
     void UpdateStatusBar() override { calls << QStringLiteral("UpdateStatusBar"); }
     void Relayout() override { calls << QStringLiteral("Relayout"); }

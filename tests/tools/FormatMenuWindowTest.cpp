@@ -14,6 +14,7 @@ class FormatMenuWindowTest : public MainWindowDriver {};
 // the file counts as changed and undo brings the text back.
 TEST_F(FormatMenuWindowTest, AToolsResultInTheTextAreaIsAnEdit) {
     auto window = Start();
+    Trigger(*window, "mnuTools3");  // output into the text area, not to the scrap paper
     Type(*window, "one\r\ntwo");
     window->session().TextModified = false;
     Trigger(*window, "mnuFormatCase_0");
@@ -29,6 +30,7 @@ TEST_F(FormatMenuWindowTest, ShortcutsWorkFromTheText) {
     auto window = Start();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Trigger(*window, "mnuTools3");  // output into the text area, not to the scrap paper
     Type(*window, "a\n  \nb");
     QWidget* editor = Text(*window)->editor();
     editor->setFocus();
