@@ -292,7 +292,7 @@ QString ShownFileName(QByteArrayView bytes) {
     return shown + UnusableNameMarker;
 }
 
-void ExtractPrintableStrings(const QString& inputFile, const QString& outputFile) {
+void ExtractPrintableStrings(const QString& inputFile, const QString& outputFile, JobContext* job) {
     QFile input(inputFile);
     if (!input.open(QIODevice::ReadOnly)) {
         LogFailure(QStringLiteral("ExtractPrintableStrings: cannot read"), input);
@@ -354,6 +354,13 @@ void ExtractPrintableStrings(const QString& inputFile, const QString& outputFile
         }
         if (output.write(text) != text.size())
             break;
+        if (job) {
+            job->progress(fileLength - left, fileLength);
+            if (job->stopRequested()) {
+                output.cancelWriting();
+                return;
+            }
+        }
     }
     // A run still open at the end has been written already and keeps its line open, as
     // the NUL bytes past the end of the file would leave it.

@@ -94,7 +94,8 @@ inline const QString UnusableNameMarker = QStringLiteral("  [name not UTF-8]");
 // Writes the runs of printable bytes (31 to 127) of inputFile to outputFile, replacing it
 // as a whole. A run ended by a NUL byte continues on the same output line, a run ended by
 // any other byte but LF ends its line with CR LF; LF bytes are skipped. A failure is logged
-// and leaves an existing output file as it was.
-void ExtractPrintableStrings(const QString& inputFile, const QString& outputFile);
+// and leaves an existing output file as it was. Run as a background job, it reports its
+// progress in bytes and gives up, leaving the output file as it was, when asked to stop.
+void ExtractPrintableStrings(const QString& inputFile, const QString& outputFile, JobContext* job = nullptr);
 
 }  // namespace mirel

@@ -205,8 +205,8 @@ void ToolsCommands::ViewDllStrings() {
     }
     const QString output = input + QStringLiteral(".str");
     m_onFileFailure = [](const ToolFailure&) {};  // the extraction logs its own failures
-    RunFileTool(QStringLiteral("Extracting strings from"), output, [input, output](JobContext&) {
-        ExtractPrintableStrings(input, output);
+    RunFileTool(QStringLiteral("Extracting strings from"), output, [input, output](JobContext& job) {
+        ExtractPrintableStrings(input, output, &job);
         return QVariant();
     });
 }

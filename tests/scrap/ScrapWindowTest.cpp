@@ -65,8 +65,12 @@ TEST_F(ScrapWindowTest, EachTabKeepsItsTextAcrossSwitchesAndOpenings) {
     Tabs()->setCurrentIndex(1);
     EXPECT_EQ(ReadBytes(path("~scratchpad001.tmp")), "first");
     EXPECT_EQ(scrap.ScrapText(), "");
+    Window()->findChild<QAction*>("mnuClipUndo")->trigger();
+    EXPECT_EQ(scrap.ScrapText(), "");
     scrap.SetScrapText("second");
     Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(scrap.ScrapText(), "first");
+    Window()->findChild<QAction*>("mnuClipUndo")->trigger();  // nothing of another tab comes back
     EXPECT_EQ(scrap.ScrapText(), "first");
     scrap.SetScrapText("first, edited");
     // Closing keeps the shown text too, and the end of the program closes a hidden window.

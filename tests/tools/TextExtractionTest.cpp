@@ -1,3 +1,8 @@
+#include <QCoreApplication>
+#include <functional>
+
+#include "app/BackgroundJob.h"
+#include "search/modFiles.h"
 #include "support/TestSupport.h"
 #include "tools/ToolsLogic.h"
 #include "tools/modHtmlFunctions.h"
@@ -148,6 +153,30 @@ TEST_F(HtmlConversionTest, AnUnreadableFileLeavesAnOldPageAlone) {
     WriteBytes(path("old.html"), "old");
     EXPECT_TRUE(ConvertToHtml(path("missing.txt"), path("old.html")).has_value());
     EXPECT_EQ(ReadBytes(path("old.html")), "old");
+}
+
+// Each tool that writes a file, stopped before it is done, leaves the old output whole.
+TEST_F(HtmlConversionTest, AStoppedFileToolLeavesTheOldOutput) {
+    WriteBytes(path("in.txt"), QByteArray(3'000'000, 'x') + "\r\nend\r\n");
+    using Tool = std::function<void(JobContext&)>;
+    const Tool tools[] = {
+        [this](JobContext& job) { ExtractBinaryStrings(path("in.txt"), path("out"), &job); },
+        [this](JobContext& job) { ExtractPrintableStrings(path("in.txt"), path("out"), &job); },
+        [this](JobContext& job) { ConvertToHtml(path("in.txt"), path("out"), &job); },
+    };
+    for (const Tool& tool : tools) {
+        WriteBytes(path("out"), "old");
+        BackgroundJob job;
+        job.start([&tool](JobContext& context) {
+            while (!context.stopRequested()) {
+            }
+            tool(context);
+            return QVariant();
+        });
+        job.stop();
+        ASSERT_TRUE(job.waitForIdle(20000));
+        EXPECT_EQ(ReadBytes(path("out")), "old");
+    }
 }
 
 }  // namespace

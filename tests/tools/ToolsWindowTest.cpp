@@ -97,6 +97,19 @@ TEST_F(ToolsWindowTest, TheToolKeysReachTheMenuFromTheText) {
     }
 }
 
+TEST_F(ToolsWindowTest, ARichTextIsReadAndReplacedAsItsPlainText) {
+    WriteBytes(docs + "/page.rtf", "{\\rtf1\\ansi {\\b see} http://r.example/x\\par <i>tag</i>}");
+    auto window = Start();
+    ClickFile(*window, "page.rtf");
+    ASSERT_TRUE(Text(*window)->isRich());
+    RunTool(*window, "mnuTools5");
+    EXPECT_EQ(ScrapText(*window), "http://r.example/x\n");
+    Trigger(*window, "mnuTools3");
+    RunTool(*window, "mnuTools7");
+    EXPECT_TRUE(Text(*window)->isRich());
+    EXPECT_EQ(Text(*window)->text().trimmed(), "see http://r.example/x\ntag");
+}
+
 TEST_F(ToolsWindowTest, OutputMeantForTheTextIsDroppedWhenTheTextChangedMeanwhile) {
     auto window = Start();
     ClickFile(*window, "page.txt");
