@@ -183,6 +183,24 @@ TEST_F(FindCommandsTest, GoToLineShowsThatLineAtTheTop) {
     EXPECT_GT(fake.text->firstVisibleLine(), 119);
 }
 
+TEST_F(FindCommandsTest, GoToLineInRichTextCountsItsParagraphs) {
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int line = 1; line <= 300; ++line)
+        rtf += "line " + QByteArray::number(line) + "\\par ";
+    rtf += "}";
+    WriteBytes(path("long.rtf"), rtf);
+    ASSERT_TRUE(fake.text->loadFile(path("long.rtf")));
+    ASSERT_TRUE(fake.text->isRich());
+    fake.window.resize(600, 400);
+    fake.text->setGeometry(0, 0, 600, 400);
+    fake.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fake.window));
+    fake.scripted.queue(QStringLiteral("100"));
+    Trigger("mnuEditGotoLine");
+    EXPECT_EQ(fake.text->firstVisibleLine(), 99);
+    EXPECT_EQ(fake.text->selStart(), 0);
+}
+
 TEST_F(FindCommandsTest, TheSearchDialogStepsThroughOccurrences) {
     ShowText("a cat and a cat");
     Trigger("mnuEditFind");
