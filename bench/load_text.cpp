@@ -4,6 +4,8 @@
 //
 //   load_text generate FILE MEGABYTES   writes a log-like text file
 //   load_text textarea FILE             loads FILE through mirel::TextArea
+//   load_text open FILE                 opens FILE as the window does: a large file in the
+//                                       background, the event loop running meanwhile
 //   load_text bare FILE                 reads FILE and gives it to QScintilla with SCI_SETTEXT
 //   load_text bare-quiet FILE           the same with QScintilla's change notices off, which
 //                                       is where the text area gains on the plain bare load
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <cstdio>
@@ -81,10 +84,11 @@ int Generate(const char* fileName, long megabytes) {
 int main(int argc, char* argv[]) {
     if (argc == 4 && std::strcmp(argv[1], "generate") == 0)
         return Generate(argv[2], std::atol(argv[3]));
+    const bool background = argc == 3 && std::strcmp(argv[1], "open") == 0;
     const bool known = argc == 3 && (std::strcmp(argv[1], "textarea") == 0 || std::strcmp(argv[1], "bare") == 0 ||
-                                     std::strcmp(argv[1], "bare-quiet") == 0);
+                                     std::strcmp(argv[1], "bare-quiet") == 0 || background);
     if (!known) {
-        std::fprintf(stderr, "usage: %s generate FILE MEGABYTES | textarea FILE | bare FILE | bare-quiet FILE\n",
+        std::fprintf(stderr, "usage: %s generate FILE MEGABYTES | textarea FILE | open FILE | bare FILE | bare-quiet FILE\n",
                      argv[0]);
         return 2;
     }
@@ -92,7 +96,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString fileName = QString::fromLocal8Bit(argv[2]);
-    const bool textArea = std::strcmp(argv[1], "textarea") == 0;
+    const bool textArea = std::strcmp(argv[1], "textarea") == 0 || background;
 
     std::unique_ptr<mirel::TextArea> area;
     std::unique_ptr<QsciScintilla> bare;
@@ -113,7 +117,21 @@ int main(int argc, char* argv[]) {
     if (textArea) {
         int number = 0;
         QString reason;
-        if (!area->loadFile(fileName, &number, &reason)) {
+        bool loaded = true;
+        if (background) {
+            QEventLoop loop;
+            QObject::connect(area.get(), &mirel::TextArea::loadFinished, &loop, [&](bool done) {
+                loaded = done;
+                loop.quit();
+            });
+            const mirel::TextArea::Begun begun = area->openFile(fileName, &number, &reason);
+            if (begun == mirel::TextArea::Begun::Running)
+                loop.exec();
+            loaded = loaded && begun != mirel::TextArea::Begun::Failed;
+        } else {
+            loaded = area->loadFile(fileName, &number, &reason);
+        }
+        if (!loaded) {
             std::fprintf(stderr, "load failed: %d %s\n", number, qPrintable(reason));
             return 1;
         }

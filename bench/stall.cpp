@@ -67,6 +67,14 @@ public:
         std::fprintf(stderr, "question: %s\n", qPrintable(text));
         return ScriptedDialogs::messageBox(text, buttons, icon, title);
     }
+    // A line too long to edit is shown broken; the breaks are kept so that it can be typed in.
+    int choose(const QString& text, const QString& title, const QStringList& choices) override {
+        ScriptedDialogs::choose(text, title, choices);
+        if (title == QLatin1String("Long Lines"))
+            return 0;
+        std::fprintf(stderr, "question: %s\n", qPrintable(text));
+        return static_cast<int>(choices.size()) - 1;
+    }
     mirel::NoticeAnswer notice(const QString& title, const QString& text) override {
         std::fprintf(stderr, "notice: %s\n", qPrintable(text));
         return ScriptedDialogs::notice(title, text);
@@ -285,12 +293,15 @@ std::map<QString, Result> Run(const Data& data, const QString& programDir, Heart
                    !area.isReadOnly();
         });
 
-    // One long line: the caret at its end, a character typed, then End.
+    // One long line, shown broken into lines the editor lays out at once and made part of the
+    // text: the caret at the end, a character typed, then End.
     const qint64 lineSize = FileSize(data.line);
     window->OpenFileByPath(data.line);
-    Require([&] { return shown(lineSize); }, "the long line was not shown");
-    area.setSelection(lineSize, 0);
-    Require([&] { return CaretPosition(area) == lineSize; }, "the caret did not reach the end of the long line");
+    Require([&] { return !area.isLoading() && area.length() > lineSize && !area.isReadOnly(); },
+            "the long line was not shown");
+    const qint64 textSize = area.length();
+    area.setSelection(textSize, 0);
+    Require([&] { return CaretPosition(area) == textSize; }, "the caret did not reach the end of the long line");
     bool endDone = false;
     results["line"] = Measure(
         heartbeat,
@@ -302,7 +313,7 @@ std::map<QString, Result> Run(const Data& data, const QString& programDir, Heart
                 QMetaObject::invokeMethod(area.editor(), [&] { endDone = true; }, Qt::QueuedConnection);
             });
         },
-        [&] { return endDone && area.length() == lineSize + 1 && CaretPosition(area) == lineSize + 1; });
+        [&] { return endDone && area.length() == textSize + 1 && CaretPosition(area) == textSize + 1; });
     return results;
 }
 

@@ -1,5 +1,6 @@
 #include "app/BackgroundJob.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QThreadPool>
 #include <exception>
@@ -80,6 +81,13 @@ bool BackgroundJob::waitForIdle(int milliseconds) {
         if (!m_idle.wait(&m_mutex, deadline))
             return false;
     return true;
+}
+
+void BackgroundJob::finishNow() {
+    if (!m_running)
+        return;
+    waitForIdle();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void BackgroundJob::post(quint64 generation, std::function<void()> deliver) {

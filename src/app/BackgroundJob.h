@@ -61,6 +61,9 @@ public:
     // Blocks until every work this job started has returned (for tests and shutdown); the
     // signals are delivered by the event loop afterwards. False when the time ran out.
     bool waitForIdle(int milliseconds = -1);
+    // For a caller that needs the result now: waits for the running work and delivers
+    // everything it sent (progress, batches, its end) before returning. On the job's thread.
+    void finishNow();
 
 signals:
     void progress(qint64 done, qint64 total);

@@ -161,6 +161,7 @@ void BrowserPane::CreateControls(QWidget* parent) {
     connect(lstXTN, &QListWidget::itemClicked, this, &BrowserPane::lstXTN_Click);
     connect(lstXTN, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { mnuPopUpXtn->popup(lstXTN->viewport()->mapToGlobal(at)); });
+    connect(File1, &FileListBox::listed, this, &BrowserPane::SettleIfIdle);
     connect(File1, &FileListBox::fileClicked, this, &BrowserPane::File1_Click);
     connect(File1, &FileListBox::rightButtonDown, this, &BrowserPane::fileListRightClicked);
     connect(File1, &FileListBox::fileDoubleClicked, this, &BrowserPane::fileListDoubleClicked);
@@ -367,7 +368,7 @@ void BrowserPane::ShowCount(const QVariant& total) {
 }
 
 bool BrowserPane::busy() const {
-    return m_count->isRunning() || m_patternPause->isActive() || dirAllPath->busy();
+    return m_count->isRunning() || m_patternPause->isActive() || dirAllPath->busy() || File1->isListing();
 }
 
 void BrowserPane::SettleIfIdle() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "app/BackgroundJob.h"
 #include "search/modFiles.h"
 
 namespace mirel {
@@ -64,8 +65,15 @@ private:
     QList<ListedFile> m_files;
 };
 
-FileListBox::FileListBox(QWidget* parent) : QListView(parent), m_model(new FileListModel(this)) {
+FileListBox::FileListBox(QWidget* parent)
+    : QListView(parent), m_model(new FileListModel(this)), m_listing(new BackgroundJob(this)) {
     setModel(m_model);
+    connect(m_listing, &BackgroundJob::finished, this, [this](const QVariant& files) {
+        m_model->setFiles(files.value<QList<ListedFile>>());
+        emit listed();
+    });
+    // A folder that could not be read lists nothing, as one that holds nothing.
+    connect(m_listing, &BackgroundJob::failed, this, [this] { emit listed(); });
     setUniformItemSizes(true);  // keeps directories of many thousand files fast
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -96,24 +104,40 @@ void FileListBox::setPathAndPattern(const QString& directory, const QString& pat
 }
 
 void FileListBox::refresh() {
-    m_model->setFiles(m_path.isEmpty() ? QList<ListedFile>() : MatchingFiles(m_path, m_pattern));
+    // The names of the folder before go at once: none of them is in this one.
+    m_model->setFiles({});
+    if (m_path.isEmpty()) {
+        m_listing->stop();
+        emit listed();
+        return;
+    }
+    m_listing->start([path = m_path, pattern = m_pattern](JobContext&) {
+        return QVariant::fromValue(MatchingFiles(path, pattern));
+    });
 }
 
-int FileListBox::count() const { return m_model->rowCount(); }
+bool FileListBox::isListing() const { return m_listing->isRunning(); }
+
+const FileListModel& FileListBox::entries() const {
+    m_listing->finishNow();
+    return *m_model;
+}
+
+int FileListBox::count() const { return entries().rowCount(); }
 
 QString FileListBox::entry(int index) const {
     if (index < 0 || index >= count())
         return {};
-    const ListedFile& file = m_model->files()[index];
+    const ListedFile& file = entries().files()[index];
     return file.usable ? file.name : file.shown;
 }
 
 QString FileListBox::shownEntry(int index) const {
-    return index < 0 || index >= count() ? QString() : m_model->files()[index].shown;
+    return index < 0 || index >= count() ? QString() : entries().files()[index].shown;
 }
 
 bool FileListBox::isUsable(int index) const {
-    return index >= 0 && index < count() && m_model->files()[index].usable;
+    return index >= 0 && index < count() && entries().files()[index].usable;
 }
 
 int FileListBox::listIndex() const {
@@ -136,7 +160,7 @@ QString FileListBox::fileName() const {
 }
 
 int FileListBox::findEntry(const QString& name, Qt::CaseSensitivity sensitivity) const {
-    const QList<ListedFile>& files = m_model->files();
+    const QList<ListedFile>& files = entries().files();
     for (int i = 0; i < files.size(); ++i)
         if (files[i].usable && files[i].name.compare(name, sensitivity) == 0)
             return i;

@@ -4,11 +4,15 @@
 
 namespace mirel {
 
+class BackgroundJob;
 class FileListModel;
 
 // The file list (`File1`): the normal files of `path` that match `pattern` (wildcards
 // separated by ";"), sorted by name without regard to case. Choosing an entry with the
 // mouse or the arrow keys reports a click.
+//
+// A folder is read off the window's thread: the list is empty until its names are in
+// (`listed`). Asking for the entries meanwhile (count, entry, selectFile ...) waits for them.
 //
 // An entry shows its name with bidirectional controls and control characters spelt out
 // ("<U+202E>"), so a name cannot pass for another; the entry still stands for the file's
@@ -26,6 +30,8 @@ public:
     // Both at once, read once: a big folder is not listed twice when both change.
     void setPathAndPattern(const QString& directory, const QString& pattern);
     void refresh();
+    // True while the names of the folder are being read.
+    bool isListing() const;
 
     int count() const;
     // The name of the file the entry stands for; for an entry that cannot be used, the
@@ -52,6 +58,8 @@ public:
     static QString UnusableEntryMessage(const QString& shown);
 
 signals:
+    // The names of the folder are in the list.
+    void listed();
     void fileClicked();
     void fileDoubleClicked();
     void rightButtonDown(const QPoint& globalPosition);
@@ -65,11 +73,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The entries, once the listing under way is in.
+    const FileListModel& entries() const;
     int findEntry(const QString& name, Qt::CaseSensitivity sensitivity) const;
     // The selected row under the mouse, or -1.
     int selectedRowAt(const QPoint& position) const;
 
     FileListModel* m_model;
+    BackgroundJob* m_listing;
     QString m_path;
     QString m_pattern = QStringLiteral("*.*");
 };

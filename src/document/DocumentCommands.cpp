@@ -99,6 +99,9 @@ DocumentCommands::DocumentCommands(MainWindowServices& services, QWidget* toolba
         ->setShortcut(QKeySequence::SaveAs);
     mnuFileAutoSave = NewToggle(this, "mnuFileAutoSave", QStringLiteral("AUTOSAVE WHEN EDITING - NO PROMPTS"), false,
                                 &DocumentCommands::AutoSaveToggle);
+    mnuEditBreakLongLines = NewCommand(this, "mnuEditBreakLongLines", QStringLiteral("&Break Long Lines"),
+                                       &DocumentCommands::mnuEditBreakLongLines_Click);
+    mnuEditBreakLongLines->setEnabled(false);
     mnuOptShowHexChar = NewToggle(this, "mnuOptShowHexChar",
                                   QStringLiteral("Show &ASCII value of current letter in status bar"), false,
                                   &DocumentCommands::mnuOptShowHexChar_Click);
@@ -198,6 +201,7 @@ void DocumentCommands::ShowFile(const QString& fileName) {
         ShowFileFailed(QStringLiteral("cannot be read"));
     RememberFile(loaded == LoadResult::Loaded ? fileName : QString());
     m_services.session().TextModified = false;
+    OfferToBreakLongLines();
     if (loaded != LoadResult::Failed)
         emit fileShown(m_services.session().glbFilename);
 }
@@ -251,6 +255,7 @@ void DocumentCommands::FileChangedOnDisk(const QString& path) {
     m_services.UpdateStatusBar();
     m_services.statusPanels().setPanelText(QStringLiteral("Status"),
                                            QStringLiteral("Reloaded: changed by another program"));
+    OfferToBreakLongLines();
     emit fileShown(path);
 }
 
@@ -332,6 +337,7 @@ void DocumentCommands::LoadFinished(bool loaded) {
         } else {
             GoToLine(pending.line);
         }
+        OfferToBreakLongLines();
         emit fileShown(pending.fileName);
         return;
     }
@@ -349,6 +355,28 @@ void DocumentCommands::LoadFinished(bool loaded) {
 }
 
 void DocumentCommands::CancelLoading() { txtNotes.cancelLoad(); }
+
+// A file with lines too long to edit is shown with them broken, read-only; the user chooses
+// whether the breaks become part of the text. With editing off altogether there is nothing
+// to choose.
+void DocumentCommands::OfferToBreakLongLines() {
+    const qint64 longest = txtNotes.longLinesBroken();
+    mnuEditBreakLongLines->setEnabled(longest > 0);
+    if (longest == 0 || m_services.session().ReadOnlyMode)
+        return;
+    const int choice = m_services.dialogs().choose(LongLineNotice(longest), QStringLiteral("Long Lines"),
+                                                   {QStringLiteral("&Break Long Lines"), QStringLiteral("&Keep Read-Only")});
+    if (choice == 0)
+        mnuEditBreakLongLines_Click();
+    else
+        ShowCaretPosition();
+}
+
+void DocumentCommands::mnuEditBreakLongLines_Click() {
+    txtNotes.keepBrokenLines();
+    mnuEditBreakLongLines->setEnabled(false);
+    ShowCaretPosition();
+}
 
 void DocumentCommands::ShowProgress(const QString& verb, qint64 done, qint64 total, const QString& fileName) {
     const int percent = total > 0 ? static_cast<int>(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
@@ -382,8 +410,8 @@ void DocumentCommands::GoToLine(qint64 line) {
 
 void DocumentCommands::ShowCaretPosition() {
     StatusPanels& status = m_services.statusPanels();
-    status.setPanelText(QStringLiteral("Status"), m_services.session().ReadOnlyMode ? ReadOnlyStatus
-                                                                                    : QStringLiteral("Editing File"));
+    const bool viewing = m_services.session().ReadOnlyMode || txtNotes.longLinesBroken() > 0;
+    status.setPanelText(QStringLiteral("Status"), viewing ? ReadOnlyStatus : QStringLiteral("Editing File"));
     const qint64 length = txtNotes.length();
     const qint64 position = txtNotes.selStart();
     const int lines = txtNotes.lineFromPosition(length) + 1;

@@ -112,6 +112,8 @@ private:
     void mnuOptShowHexChar_Click();
     void mnuFileSave_Click();
     void AutoSaveToggle();
+    void OfferToBreakLongLines();
+    void mnuEditBreakLongLines_Click();
 
     MainWindowServices& m_services;
     TextArea& txtNotes;
@@ -120,6 +122,7 @@ private:
     QCheckBox* chkAutoSave = nullptr;
     QAction* mnuFileAutoSave = nullptr;
     QAction* mnuOptShowHexChar = nullptr;
+    QAction* mnuEditBreakLongLines = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;
     QString m_loadError;  // the text area's reason when the last load failed
     QString m_stampedFile;

@@ -11,6 +11,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "app/ByteEncoding.h"
+#include "document/DocumentLogic.h"
+
 namespace mirel {
 
 FileBlockReader::~FileBlockReader() {
@@ -463,6 +466,73 @@ std::optional<LoadRefusal> RefuseToLoad(qint64 fileSize, bool rich, qint64 avail
 
 bool IsRtfFileName(const QString& fileName) {
     return fileName.right(3).toUpper() == QLatin1String("RTF");
+}
+
+namespace {
+
+// The line end a file uses first; LF when its first block has none.
+QByteArray FirstLineEnd(QByteArrayView block) {
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        if (block[i] == '\n')
+            return QByteArrayLiteral("\n");
+        if (block[i] == '\r')
+            return i + 1 < block.size() && block[i + 1] == '\n' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
+    }
+    return QByteArrayLiteral("\n");
+}
+
+PlainReadOutcome ReadFailure(int number, const QString& text) {
+    PlainReadOutcome outcome;
+    outcome.errorNumber = number;
+    outcome.errorText = text;
+    return outcome;
+}
+
+}  // namespace
+
+PlainReadOutcome ReadPlainFile(FileBlockReader& reader, qint64 blockSize,
+                               const std::function<bool(const char* data, qint64 size)>& append,
+                               const std::function<bool(qint64 read)>& keepGoing) {
+    const PlainReadOutcome noMemory = ReadFailure(ENOMEM, NoMemoryToOpenText);
+    QByteArray block(std::max<qint64>(blockSize, 4096), Qt::Uninitialized);
+    std::optional<LongLineBreaker> breaker;
+    Utf8Validator utf8;
+    bool utf8SoFar = true;
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = reader.read(block.data(), block.size());
+        if (got < 0)
+            return ReadFailure(reader.errorNumber(), reader.errorText());
+        total += got;
+        if (total >= MaxDocumentSize) {  // grew while it was read
+            const auto refusal = RefuseToLoad(total, false, -1);
+            return ReadFailure(refusal->errorNumber, refusal->errorText);
+        }
+        if (got == 0)
+            break;
+        const QByteArrayView bytes(block.constData(), got);
+        utf8SoFar = utf8SoFar && utf8.feed(bytes.data(), static_cast<std::size_t>(got));
+        // Characters are kept whole as UTF-8 even before the file turns out to be so: in a
+        // single-byte file that only moves a break by a byte or two.
+        if (!breaker)
+            breaker.emplace(LongLineLimit, BrokenLineLength, FirstLineEnd(bytes), true);
+        const QByteArray passed = breaker->feed(bytes.data(), got);
+        if (!append(passed.constData(), passed.size()))
+            return noMemory;
+        if (keepGoing && !keepGoing(total))
+            return ReadFailure(ECANCELED, QStringLiteral("Opening the file was cancelled"));
+    }
+    PlainReadOutcome outcome;
+    if (breaker) {
+        const QByteArray rest = breaker->finish();
+        if (!append(rest.constData(), rest.size()))
+            return noMemory;
+        outcome.longestLine = breaker->longestLine();
+        outcome.linesBroken = breaker->breaksAdded() > 0;
+    }
+    outcome.ok = true;
+    outcome.utf8 = utf8SoFar && utf8.finish();
+    return outcome;
 }
 
 }  // namespace mirel

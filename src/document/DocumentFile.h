@@ -72,6 +72,26 @@ struct LoadRefusal {
 };
 std::optional<LoadRefusal> RefuseToLoad(qint64 fileSize, bool rich, qint64 availableMemory);
 
+inline const QString NoMemoryToOpenText = QStringLiteral("There is not enough memory to open the file");
+
+// What reading a plain file into the text area found.
+struct PlainReadOutcome {
+    bool ok = false;  // every byte went in
+    // Why not: errno of the failing call and its text; ECANCELED when it was stopped.
+    int errorNumber = 0;
+    QString errorText;
+    bool utf8 = true;          // the file is UTF-8 throughout
+    qint64 longestLine = 0;    // in bytes, as the file has it
+    bool linesBroken = false;  // lines too long to edit were broken on the way in
+};
+// Reads the file to its end in blocks of `blockSize` and hands the bytes to `append` (false:
+// the memory ran out), every line longer than LongLineLimit broken with the file's own line
+// end (LongLineBreaker). `keepGoing`, told the bytes read so far, is asked after every block;
+// false stops the read.
+PlainReadOutcome ReadPlainFile(FileBlockReader& reader, qint64 blockSize,
+                               const std::function<bool(const char* data, qint64 size)>& append,
+                               const std::function<bool(qint64 read)>& keepGoing = {});
+
 // True when the name's last three characters are "RTF" in any case.
 bool IsRtfFileName(const QString& fileName);
 

@@ -83,6 +83,17 @@ QByteArray LongLineBreaker::feed(const char* data, qint64 size) {
     const char* end = data + std::max<qint64>(size, 0);
     for (const char* p = data; p < end;) {
         const char* lineEnd = NextLineEnd(p, end);
+        if (m_held.isEmpty() && !m_breaking && lineEnd < end && lineEnd - p <= m_limit) {
+            // Whole lines within the limit, the common case, pass on in one copy.
+            const char* run = p;
+            do {
+                m_longest = std::max<qint64>(m_longest, lineEnd - p);
+                p = lineEnd + 1;
+                lineEnd = NextLineEnd(p, end);
+            } while (p < end && lineEnd < end && lineEnd - p <= m_limit);
+            out.append(run, p - run);
+            continue;
+        }
         // Held back in pieces of at most the limit, so that a line of any length costs no
         // more than one pass over it.
         while (p < lineEnd) {

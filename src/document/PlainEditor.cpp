@@ -153,10 +153,8 @@ void PlainEditor::beginLoad(qint64 expectedSize) {
     // A fresh document for each file: its memory fits the file (the old one is freed even
     // when it was far larger), and it keeps no styling bytes, which plain text never uses.
     // The base editor's own document handle still names the first document, long gone; no
-    // document is ever handed between editors here, so nothing reads it. There is room
-    // beyond the file, so that the first edits do not move the whole buffer to a larger
-    // one (a tenth of a second in a 100 MB file).
-    const qint64 room = std::max<qint64>(expectedSize, 0) + 64 * 1024;
+    // document is ever handed between editors here, so nothing reads it.
+    const qint64 room = std::max<qint64>(expectedSize, 0) + SpareRoom;
     void* document = reinterpret_cast<void*>(sci(SCI_CREATEDOCUMENT, room, SC_DOCUMENTOPTION_STYLES_NONE));
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
@@ -168,14 +166,63 @@ void PlainEditor::beginLoad(qint64 expectedSize) {
     sci(SCI_SETMODEVENTMASK, 0);
 }
 
+// The component's interface to a document being filled, as it documents it: the loader
+// that SCI_CREATELOADER makes is a document that owns itself until it is converted.
+class Loader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
+    virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~Loader() = default;
+};
+
+DocumentFiller::~DocumentFiller() {
+    if (m_loader)
+        m_loader->Release();
+}
+
+bool DocumentFiller::create(qint64 size) {
+    // Making the loader touches no state of the editor, only a new document: its memory is
+    // set aside (and zeroed, the part that takes long) here rather than on the window's
+    // thread.
+    m_loader = reinterpret_cast<Loader*>(m_editor->SendScintilla(
+        QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(std::max<qint64>(size, 0)),
+        static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE)));
+    return m_loader != nullptr;
+}
+
+bool DocumentFiller::append(const char* data, qint64 size) {
+    return size <= 0 || (m_loader && m_loader->AddData(data, size) == QsciScintillaBase::SC_STATUS_OK);
+}
+
+void* DocumentFiller::take() {
+    void* document = m_loader ? m_loader->ConvertToDocument() : nullptr;
+    m_loader = nullptr;
+    return document;
+}
+
+std::shared_ptr<DocumentFiller> PlainEditor::newFiller() const {
+    return std::shared_ptr<DocumentFiller>(new DocumentFiller(this));
+}
+
+void PlainEditor::adoptDocument(DocumentFiller& filler, bool utf8) {
+    void* document = filler.take();
+    if (!document) {
+        cancelLoad();
+        return;
+    }
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+    // A new document starts single-byte with the component's own look for it.
+    setCodePage(utf8);
+    endLoad(utf8);
+}
+
 void PlainEditor::appendLoaded(const char* data, qint64 size) {
     if (size > 0)
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(size), data);
-}
-
-void PlainEditor::setSingleByte() {
-    if (isUtf8())
-        setCodePage(false);
 }
 
 void PlainEditor::endLoad(bool utf8) {
@@ -219,6 +266,23 @@ qint64 PlainEditor::byteLength() const { return sci(SCI_GETLENGTH); }
 
 const char* PlainEditor::bytes() const {
     return static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+}
+
+QList<QByteArrayView> PlainEditor::bufferPieces() const {
+    const qint64 length = byteLength();
+    const qint64 gap = std::clamp<qint64>(sci(SCI_GETGAPPOSITION), 0, length);
+    const auto piece = [this](qint64 start, qint64 size) {
+        // A range that stays on one side of the gap is handed out where it lies.
+        const long address =
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), static_cast<long>(size));
+        return QByteArrayView(reinterpret_cast<const char*>(address), size);
+    };
+    QList<QByteArrayView> pieces;
+    if (gap > 0)
+        pieces << piece(0, gap);
+    if (gap < length)
+        pieces << piece(gap, length - gap);
+    return pieces;
 }
 
 QByteArray PlainEditor::byteRange(qint64 start, qint64 length) const {

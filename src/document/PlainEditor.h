@@ -5,9 +5,36 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace mirel {
+
+class PlainEditor;
+
+// A document filled off the window's thread, with the editing component's own loader: the
+// work creates and fills it, then the editor takes it whole (PlainEditor::adoptDocument).
+// One left unadopted is freed with the filler, on whichever thread lets it go. The editor
+// that made the filler must outlive the work (the text area stops and waits for its job).
+class DocumentFiller {
+public:
+    DocumentFiller(const DocumentFiller&) = delete;
+    DocumentFiller& operator=(const DocumentFiller&) = delete;
+    ~DocumentFiller();
+
+    // A new document with room for `size` bytes; false when the memory cannot hold it.
+    bool create(qint64 size);
+    // False when the memory ran out.
+    bool append(const char* data, qint64 size);
+
+private:
+    friend class PlainEditor;
+    explicit DocumentFiller(const PlainEditor* editor) : m_editor(editor) {}
+    void* take();
+
+    const PlainEditor* m_editor;
+    class Loader* m_loader = nullptr;
+};
 
 // The plain-text backend of the text area: a QScintilla editor that holds the exact bytes
 // of the file. The document is UTF-8 (SC_CP_UTF8) or single-byte (code page 0, shown and
@@ -27,13 +54,18 @@ public:
     // An editing command (undo, cut, paste), reported at once.
     void command(unsigned int message);
 
+    // Room left beyond a loaded file, so that the first edits do not move the whole buffer
+    // to a larger one (a tenth of a second in a 100 MB file).
+    static constexpr qint64 SpareRoom = 64 * 1024;
     // Loading: a fresh document, the bytes in blocks, then the encoding. Nothing of it is
     // an edit: no undo, no `edited`, no `selectionMoved`.
     void beginLoad(qint64 expectedSize);
     void appendLoaded(const char* data, qint64 size);
-    // The bytes are not UTF-8 after all: best said before most of them are in.
-    void setSingleByte();
     void endLoad(bool utf8);
+    // Loading in the background: beginLoad(0), then a filler for the work; the document it
+    // filled replaces the empty one at the end, which the encoding ends as endLoad does.
+    std::shared_ptr<DocumentFiller> newFiller() const;
+    void adoptDocument(DocumentFiller& filler, bool utf8);
     // A load that failed half-way (the memory ran out): back to an empty document.
     void cancelLoad();
     // Empty, UTF-8, LF for typed line ends.
@@ -42,6 +74,9 @@ public:
     qint64 byteLength() const;
     // The whole buffer, contiguous; valid until the next change.
     const char* bytes() const;
+    // The whole buffer as it lies in memory: one or two pieces, on either side of the room
+    // kept for edits, so that nothing is moved to hand them out; valid until the next change.
+    QList<QByteArrayView> bufferPieces() const;
     QByteArray byteRange(qint64 start, qint64 length) const;
     QString decode(const char* data, qint64 size) const;
     // Offsets in UTF-16 code units, as assistive tools count, to and from buffer positions.

@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextCharFormat>
-#include <QSemaphore>
 #include <QStackedLayout>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -48,11 +47,8 @@ bool ReadWhole(FileBlockReader& reader, QByteArray* bytes) {
     }
 }
 
-// A background load hands the editor blocks small enough that each goes in within a few
-// milliseconds, and reads a few dozen MB ahead of it: enough to keep the disk busy, few
-// enough that a slow editor does not pile the whole file up in memory.
+// A background load tells its progress after every block.
 constexpr qint64 LoadBlock = 2 * 1024 * 1024;
-constexpr int BlocksAhead = 16;
 
 // What a background save found: written by the worker before it returns, read after.
 struct SaveOutcome {
@@ -90,9 +86,10 @@ public:
     QList<QByteArrayView> plainPieces() const;
     // Background work.
     void dropLoad();
-    void loadBatch(const QVariant& items);
     void loadDone(const QVariant& result);
     void loadFailed(int number, const QString& text);
+    void noteBrokenLines(const PlainReadOutcome& outcome);
+    void endBrokenView();
     void settleSave();
     void saveDone();
 
@@ -121,11 +118,11 @@ public:
     BackgroundJob* saveJob = nullptr;
     bool loading = false;
     bool saving = false;
-    qint64 loaded = 0;
     qint64 loadTotal = 0;
-    // Free places for blocks read ahead; the worker takes one per block, the editor gives
-    // it back once the block is in.
-    std::shared_ptr<QSemaphore> loadRoom;
+    // The document a background load fills.
+    std::shared_ptr<DocumentFiller> filler;
+    // The longest line of a file shown with its long lines broken; 0 when none were.
+    qint64 brokenLongest = 0;
     std::shared_ptr<SaveOutcome> saveOutcome;
     int lastErrorNumber = 0;
     QString lastErrorText;
@@ -239,7 +236,7 @@ void TextArea::Private::applyStyle() {
 }
 
 void TextArea::Private::applyReadOnly() {
-    const bool locked = readOnly || loading || saving;
+    const bool locked = q->isReadOnly();
     plain->setReadOnly(locked);
     if (!rich)
         return;
@@ -298,11 +295,14 @@ TextArea::TextArea(QWidget* parent) : QWidget(parent), d(new Private(this)) {
     d->applyStyle();
 
     d->loadJob = new BackgroundJob(this);
-    connect(d->loadJob, &BackgroundJob::batch, this, [this](const QVariant& items) { d->loadBatch(items); });
+    connect(d->loadJob, &BackgroundJob::progress, this, [this](qint64 done, qint64 total) {
+        if (d->loading)
+            emit loadProgress(done, total);
+    });
     connect(d->loadJob, &BackgroundJob::finished, this, [this](const QVariant& result) { d->loadDone(result); });
     connect(d->loadJob, &BackgroundJob::failed, this, [this] {
         if (d->loading)
-            d->loadFailed(ENOMEM, QStringLiteral("There is not enough memory to open the file"));
+            d->loadFailed(ENOMEM, NoMemoryToOpenText);
     });
     d->saveJob = new BackgroundJob(this);
     connect(d->saveJob, &BackgroundJob::progress, this, [this](qint64 done, qint64 total) {
@@ -330,6 +330,7 @@ TextArea::~TextArea() {
 void TextArea::clear() {
     d->settleSave();
     d->dropLoad();
+    d->endBrokenView();
     d->plainRtfName.clear();
     d->showPlain();
     d->plain->clearDocument();
@@ -338,6 +339,7 @@ void TextArea::clear() {
 bool TextArea::loadFile(const QString& fileName, int* errorNumber, QString* errorText) {
     d->settleSave();
     d->dropLoad();
+    d->endBrokenView();
     d->plainRtfName.clear();
     FileBlockReader reader;
     if (!reader.open(fileName)) {
@@ -361,7 +363,7 @@ bool TextArea::loadFile(const QString& fileName, int* errorNumber, QString* erro
             d->rich->document()->setUndoRedoEnabled(true);
         }
         clear();
-        return d->fail(ENOMEM, QStringLiteral("There is not enough memory to open the file"), errorNumber, errorText);
+        return d->fail(ENOMEM, NoMemoryToOpenText, errorNumber, errorText);
     }
 }
 
@@ -390,40 +392,30 @@ bool TextArea::Private::loadBlocks(const QString& fileName, FileBlockReader& rea
     // The bytes go to the editor block by block, checked for UTF-8 on the way, so the
     // file is never held twice.
     showPlain();
-    QByteArray block(std::clamp<qint64>(reader.size() + 1, 4096, MaxReadBlock), Qt::Uninitialized);
-    Utf8Validator utf8;
     plain->beginLoad(reader.size());
-    qint64 total = 0;
-    for (;;) {
-        const qint64 got = reader.read(block.data(), block.size());
-        total += std::max<qint64>(got, 0);
-        if (got < 0 || total >= MaxDocumentSize) {
-            plain->endLoad(true);
-            area->clear();
-            if (got < 0)
-                return fail(reader.errorNumber(), reader.errorText(), errorNumber, errorText);
-            const auto refusal = RefuseToLoad(total, false, -1);  // grew while it was read
-            return fail(refusal->errorNumber, refusal->errorText, errorNumber, errorText);
-        }
-        if (got == 0)
-            break;
-        // The code page changes before the first block that is not UTF-8 goes in: changing
-        // it costs the editor a pass over the text it already holds.
-        if (!utf8.feed(block.constData(), static_cast<std::size_t>(got)))
-            plain->setSingleByte();
-        plain->appendLoaded(block.constData(), got);
+    const PlainReadOutcome outcome = ReadPlainFile(reader, MaxReadBlock, [this](const char* data, qint64 size) {
+        plain->appendLoaded(data, size);
+        return true;
+    });
+    if (!outcome.ok) {
+        plain->endLoad(true);
+        area->clear();
+        return fail(outcome.errorNumber, outcome.errorText, errorNumber, errorText);
     }
-    plain->endLoad(utf8.finish());
+    plain->endLoad(outcome.utf8);
+    noteBrokenLines(outcome);
     return true;
 }
 
 QList<QByteArrayView> TextArea::Private::plainPieces() const {
-    const QByteArrayView bytes(plain->bytes(), plain->byteLength());
     static constexpr QByteArrayView Mark("\xEF\xBB\xBF");
-    if (!plain->fileHadMark() || bytes.startsWith(Mark))
-        return {bytes};
+    // Taken where they lie: gathering a large buffer into one piece would stop the window
+    // while it moves.
+    if (!plain->fileHadMark() || plain->byteRange(0, Mark.size()) == Mark)
+        return plain->bufferPieces();
     // The byte-order mark is no text: whatever went before it, or took it away, it stays
     // in front of the file.
+    const QByteArrayView bytes(plain->bytes(), plain->byteLength());
     const qsizetype at = bytes.indexOf(Mark);
     if (at < 0)
         return {Mark, bytes};
@@ -433,6 +425,7 @@ QList<QByteArrayView> TextArea::Private::plainPieces() const {
 TextArea::Begun TextArea::openFile(const QString& fileName, int* errorNumber, QString* errorText) {
     d->settleSave();
     d->dropLoad();
+    d->endBrokenView();
     auto reader = std::make_shared<FileBlockReader>();
     if (IsRtfFileName(fileName) || !reader->open(fileName) || reader->size() < BackgroundSize) {
         reader.reset();
@@ -445,86 +438,62 @@ TextArea::Begun TextArea::openFile(const QString& fileName, int* errorNumber, QS
         return Begun::Failed;
     }
     d->showPlain();
-    try {
-        d->plain->beginLoad(reader->size());
-    } catch (const std::bad_alloc&) {
-        d->plain->cancelLoad();
-        d->fail(ENOMEM, QStringLiteral("There is not enough memory to open the file"), errorNumber, errorText);
-        return Begun::Failed;
-    }
+    // The old text goes now; the new one is filled off this thread and shown whole.
+    d->plain->beginLoad(0);
     d->loading = true;
-    d->loaded = 0;
     d->loadTotal = reader->size();
     d->applyReadOnly();
-    d->loadRoom = std::make_shared<QSemaphore>(BlocksAhead);
-    // The worker reads and checks the bytes; the editor takes them a block at a time on
-    // this thread, each a few milliseconds, with the event loop running in between.
-    d->loadJob->start([reader, room = d->loadRoom](JobContext& job) -> QVariant {
-        Utf8Validator utf8;
-        bool utf8SoFar = true;
-        qint64 total = 0;
-        for (;;) {
-            while (!room->tryAcquire(1, 20)) {
-                if (job.stopRequested())
-                    return {};
-            }
-            if (job.stopRequested())
-                return {};
-            QByteArray block(LoadBlock, Qt::Uninitialized);
-            const qint64 got = reader->read(block.data(), block.size());
-            if (got < 0)
-                return QVariantList{false, reader->errorNumber(), reader->errorText()};
-            total += got;
-            if (total >= MaxDocumentSize) {  // grew while it was read
-                const auto refusal = RefuseToLoad(total, false, -1);
-                return QVariantList{false, refusal->errorNumber, refusal->errorText};
-            }
-            if (got == 0)
-                return QVariantList{true, utf8SoFar && utf8.finish()};
-            block.truncate(got);
-            utf8SoFar = utf8SoFar && utf8.feed(block.constData(), static_cast<std::size_t>(got));
-            job.batch(QVariantList{block, utf8SoFar});
-        }
+    d->filler = d->plain->newFiller();
+    d->loadJob->start([reader, filler = d->filler](JobContext& job) -> QVariant {
+        const qint64 size = reader->size();
+        if (!filler->create(size + PlainEditor::SpareRoom))
+            return QVariant::fromValue(PlainReadOutcome{false, ENOMEM, NoMemoryToOpenText});
+        const PlainReadOutcome outcome = ReadPlainFile(
+            *reader, LoadBlock, [&filler](const char* data, qint64 length) { return filler->append(data, length); },
+            [&job, size](qint64 read) {
+                job.progress(read, std::max(read, size));
+                return !job.stopRequested();
+            });
+        return QVariant::fromValue(outcome);
     });
     return Begun::Running;
-}
-
-void TextArea::Private::loadBatch(const QVariant& items) {
-    if (!loading)
-        return;
-    const QVariantList list = items.toList();
-    const QByteArray block = list.value(0).toByteArray();
-    try {
-        // The code page changes before the first block that is not UTF-8 goes in: changing
-        // it costs the editor a pass over the text it already holds.
-        if (!list.value(1).toBool())
-            plain->setSingleByte();
-        // The document is read-only for the user while it fills; the bytes still go in.
-        plain->sci(QsciScintillaBase::SCI_SETREADONLY, 0);
-        plain->appendLoaded(block.constData(), block.size());
-        plain->sci(QsciScintillaBase::SCI_SETREADONLY, 1);
-    } catch (const std::bad_alloc&) {
-        loadFailed(ENOMEM, QStringLiteral("There is not enough memory to open the file"));
-        return;
-    }
-    loadRoom->release();
-    loaded += block.size();
-    emit q->loadProgress(loaded, std::max(loaded, loadTotal));
 }
 
 void TextArea::Private::loadDone(const QVariant& result) {
     if (!loading)
         return;
-    const QVariantList list = result.toList();
-    if (!list.value(0).toBool()) {
-        loadFailed(list.value(1).toInt(), list.value(2).toString());
+    const auto outcome = result.value<PlainReadOutcome>();
+    if (!outcome.ok) {
+        loadFailed(outcome.errorNumber, outcome.errorText);
         return;
     }
     loading = false;
-    loadRoom.reset();
-    applyReadOnly();
-    plain->endLoad(list.value(1).toBool());
+    plain->adoptDocument(*filler, outcome.utf8);
+    filler.reset();
+    noteBrokenLines(outcome);
     emit q->loadFinished(true);
+}
+
+void TextArea::Private::noteBrokenLines(const PlainReadOutcome& outcome) {
+    brokenLongest = outcome.linesBroken ? outcome.longestLine : 0;
+    applyReadOnly();
+}
+
+void TextArea::Private::endBrokenView() {
+    if (brokenLongest == 0)
+        return;
+    brokenLongest = 0;
+    applyReadOnly();
+}
+
+qint64 TextArea::longLinesBroken() const { return d->brokenLongest; }
+
+void TextArea::keepBrokenLines() {
+    if (d->brokenLongest == 0)
+        return;
+    d->endBrokenView();
+    // The text now differs from the file: saving it writes the breaks.
+    emit textChanged();
 }
 
 void TextArea::Private::loadFailed(int number, const QString& text) {
@@ -539,7 +508,7 @@ void TextArea::Private::dropLoad() {
         return;
     loadJob->stop();
     loading = false;
-    loadRoom.reset();
+    filler.reset();
     plain->cancelLoad();
     applyReadOnly();
 }
@@ -553,7 +522,8 @@ bool TextArea::isLoading() const { return d->loading; }
 
 TextArea::Begun TextArea::startSave(const QString& fileName, int* errorNumber, QString* errorText) {
     d->settleSave();
-    if (d->loading || d->richShown || IsRtfFileName(fileName) || d->plain->byteLength() < BackgroundSize)
+    if (d->loading || d->brokenLongest > 0 || d->richShown || IsRtfFileName(fileName) ||
+        d->plain->byteLength() < BackgroundSize)
         return saveFile(fileName, errorNumber, errorText) ? Begun::Done : Begun::Failed;
     // Nothing changes the document until the worker is done (read-only for the user, and
     // every command waits for the save), so its buffer stays where it is.
@@ -604,6 +574,10 @@ bool TextArea::saveFile(const QString& fileName, int* errorNumber, QString* erro
     // A file half in the editor must never be written over the whole one.
     if (d->loading)
         return d->fail(EBUSY, QStringLiteral("The file is still being opened"), errorNumber, errorText);
+    // Breaks made only to show the file are never written unasked.
+    if (d->brokenLongest > 0)
+        return d->fail(EPERM, QStringLiteral("The file's long lines are broken only to show it: choose Break Long Lines first"),
+                       errorNumber, errorText);
     try {
         const bool rtfName = IsRtfFileName(fileName);
         if (d->richShown) {
@@ -642,7 +616,7 @@ void TextArea::setReadOnly(bool readOnly) {
     d->applyReadOnly();
 }
 
-bool TextArea::isReadOnly() const { return d->readOnly || d->loading || d->saving; }
+bool TextArea::isReadOnly() const { return d->readOnly || d->loading || d->saving || d->brokenLongest > 0; }
 
 QString TextArea::text() const {
     if (d->richShown)
@@ -654,6 +628,7 @@ QString TextArea::text() const {
 void TextArea::setText(const QString& text) {
     d->settleSave();
     d->dropLoad();
+    d->endBrokenView();
     if (d->richShown) {
         QTextCursor cursor(d->rich->document());
         cursor.select(QTextCursor::Document);

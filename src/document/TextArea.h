@@ -66,6 +66,14 @@ public:
     int lastErrorNumber() const;
     QString lastErrorText() const;
 
+    // A plain file with lines too long to edit (longer than LongLineLimit bytes) is shown
+    // with them broken into shorter ones, read-only (isReadOnly) so that the file is not
+    // written back changed unasked: the length of its longest line then, 0 otherwise. A
+    // load, clear() or setText() ends it.
+    qint64 longLinesBroken() const;
+    // Makes the breaks part of the text: it can be edited and counts as changed.
+    void keepBrokenLines();
+
     bool isRich() const;
     Encoding encoding() const;  // of the plain document
 

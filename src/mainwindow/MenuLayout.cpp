@@ -22,7 +22,7 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
           "mnuViewScrapWindow", MenuSeparator,                                                           //
           "mnuViewContents", MenuSeparator,                                                              //
-          "mnuEditWrap"}},
+          "mnuEditWrap", "mnuEditBreakLongLines"}},
         {"mnuFormat", "Fo&rmat",
          {"mnuFormatEOL", "mnuFormatCaseMenu", "mnuFormatWhiteSpaceMenu", "mnuFormatSpecialCharMenu",
           "mnuFormatDeleteLinesMenu"}},

@@ -311,7 +311,7 @@ TEST_F(BrowserWindowTest, TypingAPatternRelistsOnceTheKeysPauseAndAChosenEntryAt
     WaitForBrowser(*window);
     auto* pattern = Find<QComboBox>(*window, "cmbFilePattern");
     auto* files = Find<FileListBox>(*window, "File1");
-    QSignalSpy relisted(files->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy relisted(files, &FileListBox::listed);
 
     pattern->lineEdit()->selectAll();
     QTest::keyClicks(pattern->lineEdit(), "*.txt");

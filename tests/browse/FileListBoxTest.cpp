@@ -36,6 +36,33 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// The names are read off the window's thread: the list of the folder before is gone at once,
+// a newer folder wins over one still being read, and asking for the entries waits for them.
+TEST_F(FileListBoxTest, AFolderIsListedInTheBackground) {
+    for (const char* name : {"a.txt", "b.txt"})
+        make(name);
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    WriteBytes(other.path() + "/only.txt", "x");
+
+    FileListBox list;
+    QSignalSpy listed(&list, &FileListBox::listed);
+    list.setPath(other.path());
+    list.setPath(m_dir.path());
+    EXPECT_EQ(list.model()->rowCount(), 0);
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.entry(1), "b.txt");
+    EXPECT_FALSE(list.isListing());
+    QTest::qWait(50);  // nothing of the older folder arrives late
+    EXPECT_EQ(list.model()->rowCount(), 2);
+    EXPECT_EQ(listed.count(), 1);
+
+    list.setPath(other.path());
+    EXPECT_TRUE(list.isListing());
+    ASSERT_TRUE(listed.wait(5000));
+    EXPECT_EQ(list.model()->rowCount(), 1);
+}
+
 // The name asked for, in its own case, wins over a listed name that differs only in case;
 // only when there is none does the case not matter.
 TEST_F(FileListBoxTest, ANameSelectsItsOwnFileBeforeOneDifferingInCase) {

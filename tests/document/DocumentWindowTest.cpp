@@ -244,8 +244,14 @@ TEST_F(DocumentWindowTest, AWindows1252FileBecomesUtf8OnlyWhenTheUserAgrees) {
 }
 
 TEST_F(DocumentWindowTest, LargeFilesAreShownOnlyWhenTheUserAgrees) {
-    WriteBytes(docs + "/small.log", QByteArray(1000499, 'x'));
-    WriteBytes(docs + "/big.log", QByteArray(1000501, 'x'));
+    const auto lines = [](qsizetype size) {
+        QByteArray bytes(size, 'x');
+        for (qsizetype i = 99; i < size; i += 100)
+            bytes[i] = '\n';
+        return bytes;
+    };
+    WriteBytes(docs + "/small.log", lines(1000499));
+    WriteBytes(docs + "/big.log", lines(1000501));
     auto window = Start();
     window->findChild<FileListBox*>("File1")->refresh();
     Click(*window, "small.log");
@@ -382,6 +388,7 @@ TEST_F(DocumentWindowTest, LargeFilesSaveInTheBackground) {
 
 TEST_F(DocumentWindowTest, AnUnreadableFileShowsWhyAndKeepsNothingCurrent) {
     auto window = Start();
+    ASSERT_TRUE(Files(*window).contains("b.txt"));
     QFile::remove(docs + "/b.txt");  // vanishes after the list was filled
     Click(*window, "b.txt");
     EXPECT_EQ(Text(*window)->text(), "Cant Open " + docs + "/b.txt\r\nNo such file or directory");
@@ -519,6 +526,42 @@ TEST_F(DocumentWindowTest, TextAreaSettingsAreRestoredAndStored) {
     EXPECT_EQ(ReadIni(path("mirel.ini"), "font", "backcolor"), "255");
     EXPECT_EQ(ReadIni(path("mirel.ini"), "Screen", "fontSize"), "14");
     EXPECT_EQ(ReadIni(path("mirel.ini"), "font", "bold"), "0");
+}
+
+TEST_F(DocumentWindowTest, AFileWithLinesTooLongToEditIsShownBrokenAndTheUserChooses) {
+    const QByteArray bytes = "x\n" + QByteArray(300000, 'a') + "\n";
+    WriteBytes(docs + "/long.txt", bytes);
+    auto window = Start({{"TextEditor/ReadOnly", "0"}});
+    window->findChild<FileListBox*>("File1")->refresh();
+    dialogs.queue(1);  // Keep Read-Only
+    Click(*window, "long.txt");
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_EQ(dialogs.prompts()[0].text, LongLineNotice(300000));
+    EXPECT_TRUE(Text(*window)->isReadOnly());
+    QTest::keyClicks(Text(*window)->editor(), "typed");
+    EXPECT_FALSE(window->session().TextModified);
+    Trigger(*window, "mnuFileSave");
+    EXPECT_EQ(ReadBytes(docs + "/long.txt"), bytes);
+
+    Trigger(*window, "mnuEditBreakLongLines");
+    EXPECT_TRUE(window->session().TextModified);
+    EXPECT_FALSE(Text(*window)->isReadOnly());
+    Trigger(*window, "mnuFileSave");
+    EXPECT_EQ(ReadBytes(docs + "/long.txt"), BreakLongLines(bytes));
+
+    // Chosen at once, and never asked when the text is not to be edited at all.
+    dialogs.clear();
+    WriteBytes(docs + "/long.txt", bytes);
+    dialogs.queue(0);
+    Click(*window, "b.txt");
+    Click(*window, "long.txt");
+    EXPECT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_TRUE(window->session().TextModified);
+    auto viewer = Start({{"TextEditor/ReadOnly", "1"}});
+    dialogs.clear();
+    Click(*viewer, "long.txt");
+    EXPECT_TRUE(dialogs.prompts().isEmpty());
+    EXPECT_TRUE(Text(*viewer)->isReadOnly());
 }
 
 }  // namespace

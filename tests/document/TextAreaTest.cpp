@@ -23,6 +23,7 @@
 #include <optional>
 #include <sys/resource.h>
 
+#include "document/DocumentLogic.h"
 #include "document/TextArea.h"
 #include "support/TestSupport.h"
 
@@ -971,6 +972,48 @@ TEST_F(TextAreaTest, ABackgroundLoadCanBeStoppedOrReplaced) {
     EXPECT_EQ(number, EBUSY);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("half.log"))));
     ASSERT_TRUE(WaitForArea(m_area));
+}
+
+// A line too long for the editor to lay out at once is shown broken, read-only, and nothing
+// of the file changes until the breaks are kept.
+TEST_F(TextAreaTest, LinesTooLongToEditAreShownBrokenUntilKept) {
+    const QByteArray line(300000, 'a');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QByteArray lineEnd;  // the file's own, used for the breaks
+    } cases[] = {
+        {"LF", "head\n" + line + "\ntail\n", "\n"},
+        {"lone CR", "head\r" + line + "\rtail", "\r"},
+        {"CR LF, opened in the background", "head\r\n" + BigText() + line + "\r\ntail\r\n", "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("long.txt"));
+        WriteBytes(file, c.bytes);
+        ASSERT_NE(m_area.openFile(file), TextArea::Begun::Failed);
+        ASSERT_TRUE(WaitForArea(m_area));
+        const QByteArray broken = BreakLongLines(c.bytes, LongLineLimit, BrokenLineLength, c.lineEnd);
+        ASSERT_NE(broken, c.bytes);
+        EXPECT_EQ(m_area.longLinesBroken(), LongestLineLength(c.bytes.constData(), c.bytes.size()));
+        EXPECT_TRUE(m_area.isReadOnly());
+        EXPECT_EQ(m_area.length(), broken.size());
+
+        int number = 0;
+        EXPECT_FALSE(m_area.saveFile(file, &number));
+        EXPECT_EQ(number, EPERM);
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+
+        int changes = 0;
+        QObject guard;
+        QObject::connect(&m_area, &TextArea::textChanged, &guard, [&] { ++changes; });
+        m_area.keepBrokenLines();
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(m_area.longLinesBroken(), 0);
+        EXPECT_FALSE(m_area.isReadOnly());
+        ASSERT_TRUE(m_area.saveFile(file));
+        EXPECT_EQ(ReadBytes(file), broken);
+    }
 }
 
 TEST_F(TextAreaTest, LargeTextIsSavedInTheBackground) {
