@@ -16,7 +16,7 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuFileDirCreate", "mnuFileDirRename", "mnuFileShell", MenuSeparator,  //
           "mnuFileExit"}},
         {"mnuEdit", "&Edit",
-         {"mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuEditGotoLine"}},
+         {"mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuFileEditPowerSearch", "mnuEditGotoLine"}},
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
