@@ -16,7 +16,8 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuFileDirCreate", "mnuFileDirRename", "mnuFileShell", MenuSeparator,  //
           "mnuFileExit"}},
         {"mnuEdit", "&Edit",
-         {"mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuEditGotoLine"}},
+         {"mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuEditGotoLine",
+          "mnuEditReplace"}},
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
