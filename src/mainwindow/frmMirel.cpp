@@ -136,6 +136,8 @@ void frmMirel::CreateCommandSets() {
     connect(m_browser, &BrowserPane::columnShownAgain, this, [this] { m_split.x = DefaultSplitX; });
     connect(m_document, &DocumentCommands::savedAs, m_browser, &BrowserPane::ShowSavedFile);
     connect(m_tools, &ToolsCommands::outputFileWritten, this, &frmMirel::ShowToolOutputFile);
+    connect(m_edit, &EditCommands::sendToScrapPaper, m_scrap, &ScrapCommands::SendToScrapPaper);
+    m_edit->setScrapTextSource([this] { return m_scrap->ScrapText(); });
     if (auto* filePopup = findChild<QMenu*>(QStringLiteral("mnuPopupFile")))
         for (const char* name : {"mnuPopupFileView", "mnuPopupFileView2"})
             filePopup->addAction(m_tools->findChild<QAction*>(QString::fromLatin1(name)));
@@ -157,6 +159,8 @@ void frmMirel::CreateMenus() {
         ->setShortcut(QKeySequence::Quit);
     for (const QString& missing : BuildMenuBar(menuBar(), *this))
         qWarning("The menu table names %s, which no command set provides", qPrintable(missing));
+    if (auto* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit")))
+        connect(edit, &QMenu::aboutToShow, m_edit, &EditCommands::EditMenuOpening);
 }
 
 // ---------------------------------------------------------------------------------------
