@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMetaMethod>
 #include <QShortcut>
 #include <algorithm>
 #include <vector>
@@ -195,15 +194,7 @@ frmReplace* FindCommands::replaceDialog() const { return m_replace; }
 // ---------------------------------------------------------------------------------------
 // Helpers.
 
-bool FindCommands::RequestPowerSearch(const QString& text) {
-    if (isSignalConnected(QMetaMethod::fromSignal(&FindCommands::powerSearchRequested))) {
-        emit powerSearchRequested(text);
-        return true;
-    }
-    m_services.dialogs().messageBox(QStringLiteral("The power search window is not available in this version yet."),
-                                    MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Power Search"));
-    return false;
-}
+void FindCommands::RequestPowerSearch(const QString& text) { emit powerSearchRequested(text); }
 
 bool FindCommands::RefuseWhileLoading() {
     if (!txtNotes.isLoading())
@@ -217,8 +208,8 @@ frmSearch* FindCommands::ShowSearchDialog() {
     if (!m_dialog) {
         m_dialog = new frmSearch(m_services, &m_services.mainWindow());
         connect(m_dialog, &frmSearch::powerSearchClicked, this, [this](const QString& text) {
-            if (RequestPowerSearch(text))
-                m_dialog->close();
+            RequestPowerSearch(text);
+            m_dialog->close();
         });
     }
     m_dialog->RefreshSearchDialog();

@@ -44,13 +44,11 @@ public:
     frmReplace* replaceDialog() const;
 
 signals:
-    // The power search window is wanted, with this text to look for ("" for none). Until
-    // something is connected here, the user is told it is not available.
+    // The power search window is wanted, with this text to look for ("" for none).
     void powerSearchRequested(const QString& text);
 
 private:
-    // False (with a message) when nothing answers powerSearchRequested.
-    bool RequestPowerSearch(const QString& text);
+    void RequestPowerSearch(const QString& text);
     // True (with a beep and a word in the status bar) while the file is still going in.
     bool RefuseWhileLoading();
     frmSearch* ShowSearchDialog();

@@ -19,7 +19,7 @@ const QList<MenuColumn>& MainMenuLayout() {
          {"mnuEditUndo", MenuSeparator,                                                      //
           "mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete", MenuSeparator,       //
           "mnuEditSelectAll", "mnuEditSelectAndCopy", "mnuEditSelectAndPaste", MenuSeparator,  //
-          "mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuEditGotoLine",
+          "mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuFileEditPowerSearch", "mnuEditGotoLine",
           "mnuEditReplace"}},
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //

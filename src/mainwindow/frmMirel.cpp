@@ -26,6 +26,7 @@
 #include "document/TextArea.h"
 #include "mainwindow/MenuLayout.h"
 #include "scrap/ScrapCommands.h"
+#include "search/PowerSearchCommands.h"
 #include "search/modFiles.h"
 #include "tools/ToolsCommands.h"
 #include "tools/FormatCommands.h"
@@ -125,6 +126,7 @@ void frmMirel::CreateCommandSets() {
     m_files = new FileCommands(*this, *m_browser);
     m_document = new DocumentCommands(*this, frameToolbar);
     m_edit = new EditCommands(*this);
+    auto* powerSearch = new PowerSearchCommands(*this);
     m_scrap = new ScrapCommands(*this);
     m_tools = new ToolsCommands(*this);
     new FormatCommands(*this);
@@ -150,13 +152,14 @@ void frmMirel::CreateCommandSets() {
     connect(m_document, &DocumentCommands::fileShown, m_find, &FindCommands::FileShown);
     connect(m_browser, &BrowserPane::fileLeft, m_contents, &ContentsPane::ClearContents);
     connect(m_browser, &BrowserPane::fileLeft, m_find, &FindCommands::FileShowing);
+    connect(m_find, &FindCommands::powerSearchRequested, powerSearch, &PowerSearchCommands::ShowPowerSearch);
     connect(m_contents, &ContentsPane::paneHidden, this, &frmMirel::ContentsHidden);
     connect(m_contents, &ContentsPane::paneShown, this, &frmMirel::ContentsShown);
 }
 
 void frmMirel::CreateMenus() {
-    NewCommand(this, "mnuFileExit", QStringLiteral("E&xit"), &frmMirel::mnuFileExit_Click)
-        ->setShortcut(QKeySequence::Quit);
+    // No shortcut: Ctrl+Q, the desktop's usual key to quit, opens the power search here.
+    NewCommand(this, "mnuFileExit", QStringLiteral("E&xit"), &frmMirel::mnuFileExit_Click);
     for (const QString& missing : BuildMenuBar(menuBar(), *this))
         qWarning("The menu table names %s, which no command set provides", qPrintable(missing));
     if (auto* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit")))
