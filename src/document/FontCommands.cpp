@@ -40,17 +40,23 @@ void FontCommands::RestoreFontChoices() {
         cmbFont->addItem(entry);
 }
 
+// The size the text was left in (restored just before) outlives the preset's own size:
+// otherwise every start would undo the last change of the font size.
 void FontCommands::RestoreFontPreset() {
-    const QString name = ReadSetting(m_services.session(), QStringLiteral("font"), QStringLiteral("name"));
-    if (name.isEmpty()) {
-        SelectFont(VariableFont);
+    const SessionState& session = m_services.session();
+    const bool sizeStored = !ReadSetting(session, QStringLiteral("font"), QStringLiteral("size")).isEmpty() ||
+                            !ReadSetting(session, QStringLiteral("Screen"), QStringLiteral("fontSize")).isEmpty();
+    const double size = txtNotes.fontSize();
+    const QString name = ReadSetting(session, QStringLiteral("font"), QStringLiteral("name"));
+    int choice = name.isEmpty() ? int(VariableFont) : -1;
+    for (int i = cmbFont->count() - 1; i >= 0 && choice < 0; --i)
+        if (cmbFont->itemText(i) == name)
+            choice = i;
+    if (choice < 0)
         return;
-    }
-    for (int i = cmbFont->count() - 1; i >= 0; --i)
-        if (cmbFont->itemText(i) == name) {
-            SelectFont(i);
-            return;
-        }
+    SelectFont(choice);
+    if (sizeStored)
+        txtNotes.setFontSize(size);
 }
 
 void FontCommands::SelectFont(int choice) {

@@ -74,9 +74,12 @@ TEST_F(FontCommandsTest, StartUpFillsTheListAndChoosesTheStoredFontsPreset) {
     auto* list = toolbar.findChild<QComboBox*>("cmbFont");
     EXPECT_EQ(list->itemText(0), "Arial");
     EXPECT_EQ(list->itemText(1), "Mono");
+    Write("font", "size", "15");
+    fake.text->setFontSize(15);  // the size restored just before: it stays
     commands.RestoreFontPreset();
     EXPECT_EQ(list->currentIndex(), 1);
     EXPECT_EQ(fake.text->fontName(), "DejaVu Sans Mono");
+    EXPECT_EQ(fake.text->fontSize(), 15);
 }
 
 TEST_F(FontCommandsTest, ThePopupsFontItemsChooseThePreset) {
