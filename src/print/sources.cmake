@@ -1,0 +1,4 @@
+list(APPEND MIREL_CORE_SOURCES
+  print/PrintLayout.cpp
+  print/PainterTarget.cpp
+)
