@@ -11,6 +11,7 @@ const QList<MenuColumn>& MainMenuLayout() {
         {"mnuFile", "&File",
          {"mnuFileNew", "mnuFileOpen", MenuSeparator,                          //
           "mnuFileSave", "mnuFileSaveAs", MenuSeparator,                       //
+          "mnuFilePrint", MenuSeparator,                                       //
           "mnuFileAutoSave", MenuSeparator,                                    //
           "mnuFileRename", "mnuFileDelete", MenuSeparator,                     //
           "mnuFileDirCreate", "mnuFileDirRename", "mnuFileShell", MenuSeparator,  //

@@ -25,6 +25,7 @@
 #include "document/FindCommands.h"
 #include "document/TextArea.h"
 #include "mainwindow/MenuLayout.h"
+#include "print/PrintCommands.h"
 #include "scrap/ScrapCommands.h"
 #include "search/modFiles.h"
 #include "tools/ToolsCommands.h"
@@ -129,6 +130,7 @@ void frmMirel::CreateCommandSets() {
     m_tools = new ToolsCommands(*this);
     new FormatCommands(*this);
     new InsertCommands(*this);
+    new PrintCommands(*this);
 
     connect(m_browser, &BrowserPane::fileChosen, m_document, &DocumentCommands::ShowFile);
     connect(m_browser, &BrowserPane::fileListRightClicked, m_files, &FileCommands::ShowFilePopup);

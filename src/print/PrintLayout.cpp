@@ -88,10 +88,16 @@ void PrintBodyLine(PrintTarget& target, const PrintSettings& settings, const Out
 
 PrintResult PrintTextFile(PrintTarget& target, const QString& fileName, const PrintSettings& settings,
                           JobContext* job) {
-    PrintHeading(target, settings);
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        PrintHeading(target, settings);
         return PrintResult::CantOpen;
+    }
+    return PrintTextFile(target, file, settings, job);
+}
+
+PrintResult PrintTextFile(PrintTarget& target, QFile& file, const PrintSettings& settings, JobContext* job) {
+    PrintHeading(target, settings);
     target.endLine();
     const OutlineRules rules = OutlineRulesFor(settings.sourceName, 0);
     const qint64 total = file.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
 namespace mirel {
@@ -60,6 +61,8 @@ enum class PrintResult { Printed, CantOpen, Stopped, Failed };
 // be null) hears progress in bytes and may stop the print between lines.
 PrintResult PrintTextFile(PrintTarget& target, const QString& fileName, const PrintSettings& settings,
                           JobContext* job = nullptr);
+// The same on a file already open, so a print keeps its text while the file is rewritten.
+PrintResult PrintTextFile(PrintTarget& target, QFile& file, const PrintSettings& settings, JobContext* job = nullptr);
 
 // Prints one body line: a leading space, and lines of `width` characters or more cut into
 // pieces, each further piece on its own line after a tab and two spaces.
