@@ -9,6 +9,8 @@
 //   outline findall FILE WORD   loads FILE into the text area, then finds and marks every
 //                               occurrence of WORD as find-all does (search off the window's
 //                               thread, marks in batches)
+//   outline sort FILE           sorts the outline (every kind shown) by each column, as a
+//                               click on the list's header does
 //
 // A measurement prints one line: mode, milliseconds, and the count (entries or occurrences).
 
@@ -18,6 +20,7 @@
 #include <cstring>
 
 #include "app/BackgroundJob.h"
+#include "contents/ContentsModel.h"
 #include "contents/modAutoContents.h"
 #include "document/TextArea.h"
 #include "document/TextSearch.h"
@@ -62,6 +65,23 @@ int Outline(const char* fileName) {
     return outline.read ? 0 : 1;
 }
 
+// Sorting the outline's list by each column, as a click on its header does.
+int Sort(const char* fileName) {
+    mirel::OutlineFilter all;
+    all.lineChanges = true;
+    mirel::Outline outline = mirel::FillAutoContents(QString::fromLocal8Bit(fileName), all, 8);
+    mirel::ContentsModel model;
+    const std::size_t entries = outline.entries.size();
+    model.setEntries(std::move(outline.entries));
+    for (int column : {1, 0}) {
+        QElapsedTimer timer;
+        timer.start();
+        model.sortByText(column, Qt::AscendingOrder);
+        std::printf("sort-column-%d %.1f %zu\n", column, timer.nsecsElapsed() / 1e6, entries);
+    }
+    return 0;
+}
+
 int FindAll(const char* fileName, const char* word) {
     mirel::TextArea area;
     area.resize(800, 600);
@@ -103,6 +123,10 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "outline") == 0) {
         QCoreApplication app(argc, argv);
         return Outline(argv[2]);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "sort") == 0) {
+        QCoreApplication app(argc, argv);
+        return Sort(argv[2]);
     }
     if (argc >= 4 && std::strcmp(argv[1], "findall") == 0) {
         QApplication app(argc, argv);

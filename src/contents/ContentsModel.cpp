@@ -20,14 +20,15 @@ QString ContentsModel::cellText(int row, int column) const {
 }
 
 void ContentsModel::sortByText(int column, Qt::SortOrder order) {
-    // The texts once, not at every comparison: a million rows sort in a moment.
+    // Each text once, its case folded, rather than folding at every comparison: a million
+    // rows sort in a moment.
     std::vector<QString> keys(m_entries.size());
     for (std::size_t row = 0; row < m_entries.size(); ++row)
-        keys[row] = cellText(static_cast<int>(row), column);
+        keys[row] = cellText(static_cast<int>(row), column).toCaseFolded();
     std::vector<std::size_t> rows(m_entries.size());
     std::iota(rows.begin(), rows.end(), std::size_t{0});
     std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-        const int compared = QString::compare(keys[a], keys[b], Qt::CaseInsensitive);
+        const int compared = QString::compare(keys[a], keys[b], Qt::CaseSensitive);
         return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
     });
     std::vector<OutlineEntry> sorted;

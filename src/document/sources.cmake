@@ -19,3 +19,5 @@ list(APPEND MIREL_WIDGET_SOURCES
   document/FindCommands.cpp
   document/frmSearch.cpp
 )
+list(APPEND MIREL_CORE_SOURCES document/ReplaceLogic.cpp)
+list(APPEND MIREL_WIDGET_SOURCES document/frmReplace.cpp)

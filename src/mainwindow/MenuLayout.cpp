@@ -17,7 +17,11 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuFileDirCreate", "mnuFileDirRename", "mnuFileShell", MenuSeparator,  //
           "mnuFileExit"}},
         {"mnuEdit", "&Edit",
-         {"mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuEditGotoLine"}},
+         {"mnuEditUndo", MenuSeparator,                                                      //
+          "mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete", MenuSeparator,       //
+          "mnuEditSelectAll", "mnuEditSelectAndCopy", "mnuEditSelectAndPaste", MenuSeparator,  //
+          "mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuFileEditPowerSearch", "mnuEditGotoLine",
+          "mnuEditReplace"}},
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
@@ -34,7 +38,7 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuTools3", MenuSeparator,                //
           "mnuTools5", "mnuTools6", "mnuTools7", "mnuTools8", MenuSeparator,  //
           "mnuTools10"}},
-        {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup"}},
+        {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup", "mnuOptionsOLEdrag"}},
     };
     return menus;
 }

@@ -27,6 +27,7 @@
 #include "mainwindow/MenuLayout.h"
 #include "print/PrintCommands.h"
 #include "scrap/ScrapCommands.h"
+#include "search/PowerSearchCommands.h"
 #include "search/modFiles.h"
 #include "tools/ToolsCommands.h"
 #include "tools/FormatCommands.h"
@@ -126,6 +127,7 @@ void frmMirel::CreateCommandSets() {
     m_files = new FileCommands(*this, *m_browser);
     m_document = new DocumentCommands(*this, frameToolbar);
     m_edit = new EditCommands(*this);
+    auto* powerSearch = new PowerSearchCommands(*this);
     m_scrap = new ScrapCommands(*this);
     m_tools = new ToolsCommands(*this);
     new FormatCommands(*this);
@@ -138,6 +140,8 @@ void frmMirel::CreateCommandSets() {
     connect(m_browser, &BrowserPane::columnShownAgain, this, [this] { m_split.x = DefaultSplitX; });
     connect(m_document, &DocumentCommands::savedAs, m_browser, &BrowserPane::ShowSavedFile);
     connect(m_tools, &ToolsCommands::outputFileWritten, this, &frmMirel::ShowToolOutputFile);
+    connect(m_edit, &EditCommands::sendToScrapPaper, m_scrap, &ScrapCommands::SendToScrapPaper);
+    m_edit->setScrapTextSource([this] { return m_scrap->ScrapText(); });
     if (auto* filePopup = findChild<QMenu*>(QStringLiteral("mnuPopupFile")))
         for (const char* name : {"mnuPopupFileView", "mnuPopupFileView2"})
             filePopup->addAction(m_tools->findChild<QAction*>(QString::fromLatin1(name)));
@@ -150,15 +154,18 @@ void frmMirel::CreateCommandSets() {
     connect(m_document, &DocumentCommands::fileShown, m_find, &FindCommands::FileShown);
     connect(m_browser, &BrowserPane::fileLeft, m_contents, &ContentsPane::ClearContents);
     connect(m_browser, &BrowserPane::fileLeft, m_find, &FindCommands::FileShowing);
+    connect(m_find, &FindCommands::powerSearchRequested, powerSearch, &PowerSearchCommands::ShowPowerSearch);
     connect(m_contents, &ContentsPane::paneHidden, this, &frmMirel::ContentsHidden);
     connect(m_contents, &ContentsPane::paneShown, this, &frmMirel::ContentsShown);
 }
 
 void frmMirel::CreateMenus() {
-    NewCommand(this, "mnuFileExit", QStringLiteral("E&xit"), &frmMirel::mnuFileExit_Click)
-        ->setShortcut(QKeySequence::Quit);
+    // No shortcut: Ctrl+Q, the desktop's usual key to quit, opens the power search here.
+    NewCommand(this, "mnuFileExit", QStringLiteral("E&xit"), &frmMirel::mnuFileExit_Click);
     for (const QString& missing : BuildMenuBar(menuBar(), *this))
         qWarning("The menu table names %s, which no command set provides", qPrintable(missing));
+    if (auto* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit")))
+        connect(edit, &QMenu::aboutToShow, m_edit, &EditCommands::EditMenuOpening);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -83,6 +83,13 @@ bool DirectoryScan::isFolder() {
     }
 }
 
+bool DirectoryScan::isLink() const {
+    if (m_entry->d_type != DT_UNKNOWN)
+        return m_entry->d_type == DT_LNK;
+    struct stat status {};
+    return fstatat(dirfd(m_dir), m_entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+}
+
 qint64 DirectoryScan::size() {
     if (m_entry->d_type != DT_REG && m_entry->d_type != DT_LNK && m_entry->d_type != DT_UNKNOWN)
         return -1;

@@ -40,6 +40,8 @@ public:
     bool isNormalFile();
     // A folder, or a symbolic link to one; asks the system only when the entry does not say.
     bool isFolder();
+    // A symbolic link, whatever it points to; a walk into sub-folders passes these by.
+    bool isLink() const;
     // The length of a normal file; -1 for anything else or when it cannot be read (for
     // example a file deleted since the directory was read).
     qint64 size();

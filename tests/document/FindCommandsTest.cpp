@@ -91,14 +91,11 @@ TEST_F(FindCommandsTest, FindNextWithNoSearchSetUpOpensTheSearchDialog) {
 
 TEST_F(FindCommandsTest, FindWithNoFileAsksForThePowerSearch) {
     fake.state.glbFilename.clear();
-    Trigger("mnuEditFind");
-    ASSERT_EQ(fake.scripted.prompts().size(), 1);  // nothing answers it yet
-    EXPECT_EQ(fake.scripted.prompts()[0].title, "Power Search");
     QStringList asked;
     QObject::connect(&commands, &FindCommands::powerSearchRequested, [&](const QString& text) { asked << text; });
     Trigger("mnuEditFind");
     EXPECT_EQ(asked, QStringList{""});
-    EXPECT_EQ(fake.scripted.prompts().size(), 1);
+    EXPECT_TRUE(fake.scripted.prompts().isEmpty());
 }
 
 TEST_F(FindCommandsTest, FindAllMarksEveryOccurrenceWithoutAnEdit) {
@@ -236,10 +233,6 @@ TEST_F(FindCommandsTest, TheSearchDialogStepsThroughOccurrences) {
 TEST_F(FindCommandsTest, TheSearchDialogHandsItsTextToThePowerSearch) {
     Trigger("mnuEditFind");
     InDialog<QLineEdit>("txtSearch")->setText("needle");
-    InDialog<QPushButton>("cmdPowerSearch")->click();
-    EXPECT_TRUE(commands.searchDialog()->isVisible());  // nothing to hand it to yet: it says so
-    EXPECT_EQ(fake.scripted.prompts().size(), 1);
-
     QStringList asked;
     QObject::connect(&commands, &FindCommands::powerSearchRequested, [&](const QString& text) { asked << text; });
     InDialog<QPushButton>("cmdPowerSearch")->click();
