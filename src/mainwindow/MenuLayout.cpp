@@ -39,6 +39,7 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuTools5", "mnuTools6", "mnuTools7", "mnuTools8", MenuSeparator,  //
           "mnuTools10"}},
         {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup", "mnuOptionsOLEdrag"}},
+        {"mnuHelp", "&Help", {"mnuHelpContents", MenuSeparator, "mnuHelpContact", "mnuHelpAbout"}},
     };
     return menus;
 }

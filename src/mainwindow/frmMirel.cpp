@@ -25,6 +25,7 @@
 #include "document/FindCommands.h"
 #include "document/TextArea.h"
 #include "mainwindow/MenuLayout.h"
+#include "help/HelpCommands.h"
 #include "print/PrintCommands.h"
 #include "scrap/ScrapCommands.h"
 #include "search/PowerSearchCommands.h"
@@ -133,6 +134,7 @@ void frmMirel::CreateCommandSets() {
     new FormatCommands(*this);
     new InsertCommands(*this);
     new PrintCommands(*this);
+    new HelpCommands(*this);
 
     connect(m_browser, &BrowserPane::fileChosen, m_document, &DocumentCommands::ShowFile);
     connect(m_browser, &BrowserPane::fileListRightClicked, m_files, &FileCommands::ShowFilePopup);

@@ -11,6 +11,7 @@
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
 #include "app/SessionState.h"
+#include "app/TextDecoding.h"
 #include "app/modLog.h"
 #include "document/TextArea.h"
 #include "print/frmPrintPreview.h"
@@ -73,8 +74,15 @@ std::shared_ptr<QFile> PrintCommands::OpenTextToPrint(bool selectedText) {
     // A file left from an earlier print must never be printed in place of this text.
     const QString name = TextToPrintFile(m_services);
     QFile::remove(name);
-    const TextArea& text = m_services.textArea();
-    SaveTextFile(name, selectedText ? text.selText() : text.text(), m_services.dialogs());
+    const TextArea& area = m_services.textArea();
+    QString text = selectedText ? area.selText() : area.text();
+    // The file gets a line end after the text; a text that ends with its own would
+    // otherwise print an extra empty line.
+    if (text.endsWith(CrLf))
+        text.chop(2);
+    else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    SaveTextFile(name, text, m_services.dialogs());
     if (!QFileInfo::exists(name))
         return nullptr;  // the failed write has been reported
     // Opened here, so a later print or preview that rewrites the file cannot take it away
