@@ -11,6 +11,7 @@ const QList<MenuColumn>& MainMenuLayout() {
         {"mnuFile", "&File",
          {"mnuFileNew", "mnuFileOpen", MenuSeparator,                          //
           "mnuFileSave", "mnuFileSaveAs", MenuSeparator,                       //
+          "mnuFilePrint", MenuSeparator,                                       //
           "mnuFileAutoSave", MenuSeparator,                                    //
           "mnuFileRename", "mnuFileDelete", MenuSeparator,                     //
           "mnuFileDirCreate", "mnuFileDirRename", "mnuFileShell", MenuSeparator,  //
@@ -39,6 +40,7 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuTools5", "mnuTools6", "mnuTools7", "mnuTools8", MenuSeparator,  //
           "mnuTools10"}},
         {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup", "mnuOptionsOLEdrag", "mnuOptionsFonts"}},
+        {"mnuHelp", "&Help", {"mnuHelpContents", MenuSeparator, "mnuHelpContact", "mnuHelpAbout"}},
     };
     return menus;
 }

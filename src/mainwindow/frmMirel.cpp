@@ -26,6 +26,8 @@
 #include "document/FontCommands.h"
 #include "document/TextArea.h"
 #include "mainwindow/MenuLayout.h"
+#include "help/HelpCommands.h"
+#include "print/PrintCommands.h"
 #include "scrap/ScrapCommands.h"
 #include "search/PowerSearchCommands.h"
 #include "search/modFiles.h"
@@ -132,6 +134,8 @@ void frmMirel::CreateCommandSets() {
     m_tools = new ToolsCommands(*this);
     new FormatCommands(*this);
     new InsertCommands(*this);
+    new PrintCommands(*this);
+    new HelpCommands(*this);
 
     connect(m_browser, &BrowserPane::fileChosen, m_document, &DocumentCommands::ShowFile);
     connect(m_browser, &BrowserPane::fileListRightClicked, m_files, &FileCommands::ShowFilePopup);
