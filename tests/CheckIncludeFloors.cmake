@@ -1,7 +1,7 @@
 # Checks that every #include in src/ respects the floors the code is built on:
 #   cmake -DSOURCE_DIR=<src> [-DWIDGETS_INCLUDE_DIR=<QtWidgets headers>] -P CheckIncludeFloors.cmake
 #
-# Floors, lowest first: ui; app; search and tools; browse, document, contents, scrap and print;
+# Floors, lowest first: ui; app; search and tools; browse, document, contents, scrap, print and help;
 # mainwindow; src/main.cpp stands above everything.
 #
 # A core file is a .cpp listed in MIREL_CORE_SOURCES, a header whose .cpp is, or a header of its
@@ -30,13 +30,14 @@ set(floor_document 4)
 set(floor_contents 4)
 set(floor_scrap 4)
 set(floor_print 4)
+set(floor_help 4)
 set(floor_mainwindow 5)
 set(floor_main.cpp 6)
 
 # The same lists the build uses: each folder's sources.cmake only appends to them.
 set(MIREL_CORE_SOURCES)
 set(MIREL_WIDGET_SOURCES)
-foreach(subsystem ui app search tools browse document contents scrap print mainwindow)
+foreach(subsystem ui app search tools browse document contents scrap print help mainwindow)
   include("${SOURCE_DIR}/${subsystem}/sources.cmake" OPTIONAL)
 endforeach()
 

@@ -13,6 +13,7 @@
 #include "document/FindLogic.h"
 #include "document/TextArea.h"
 #include "document/TextSearch.h"
+#include "document/frmReplace.h"
 #include "document/frmSearch.h"
 #include "search/modFiles.h"
 #include "ui/Commands.h"
@@ -34,6 +35,8 @@ FindCommands::FindCommands(MainWindowServices& services)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3));
     NewCommand(this, "mnuEditGotoLine", QStringLiteral("&Goto Line Number..."), &FindCommands::mnuEditGotoLine_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    NewCommand(this, "mnuEditReplace", QStringLiteral("&Replace Text"), &FindCommands::mnuEditReplace_Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     if (QAbstractButton* find = services.toolbarButton(QStringLiteral("cmdToolbar1"))) {
         find->setEnabled(true);
         connect(find, &QAbstractButton::clicked, this, &FindCommands::mnuEditFind_Click);
@@ -77,6 +80,11 @@ void FindCommands::FileShown() {
         return;
     session.FindStart = txtNotes.selStart();
     session.FindEnd = std::max<qint64>(SafeFileLength(session.glbFilename), 0);
+    if (m_replace) {
+        m_replace->ShowRange();
+        if (!m_dialog || !m_dialog->isVisible())
+            return;  // the replace dialog is the one open
+    }
     ShowSearchDialog();
 }
 
@@ -146,9 +154,42 @@ void FindCommands::mnuEditGotoLine_Click() {
         QStringLiteral("Total"), JumpedToLineText(answer, txtNotes.textLineFromPosition(txtNotes.length()) + 1));
 }
 
+void FindCommands::mnuEditReplace_Click() {
+    SessionState& session = m_services.session();
+    if (session.glbFilename.isEmpty()) {
+        m_services.dialogs().messageBox(QStringLiteral("Select a file from the list first"), MsgButtons::Ok,
+                                        MsgIcon::Information, QStringLiteral("No File Selected"));
+        return;
+    }
+    session.FindStart = txtNotes.selStart();
+    session.FindEnd = std::max<qint64>(SafeFileLength(session.glbFilename), 0);
+    session.SearchDialogOpen = true;
+    if (!m_replace)
+        m_replace = new frmReplace(m_services, &m_services.mainWindow());
+    else
+        m_replace->ShowRange();
+    m_replace->show();
+    m_replace->raise();
+    // A selection of a few words is the range to work in; a single word is the text to find.
+    if (txtNotes.selLength() > 0) {
+        const QString selected = txtNotes.selText();
+        if (selected.contains(QLatin1Char(' ')) || selected.size() > 100) {
+            session.FindStart = txtNotes.selStart();
+            session.FindEnd = txtNotes.selStart() + txtNotes.selLength();
+        } else {
+            m_replace->setSearchText(selected);
+        }
+    } else {
+        session.FindStart = 0;
+        session.FindEnd = txtNotes.length();
+    }
+}
+
 bool FindCommands::findingAll() const { return m_findAll->isRunning(); }
 
 frmSearch* FindCommands::searchDialog() const { return m_dialog; }
+
+frmReplace* FindCommands::replaceDialog() const { return m_replace; }
 
 // ---------------------------------------------------------------------------------------
 // Helpers.
@@ -211,7 +252,7 @@ void FindCommands::FindAllEnded(bool completed) {
     if (completed)
         txtNotes.setSelection(session.FindStart, 0);  // the caret goes back where it was
     // The flag stays only for a search dialog still open.
-    session.SearchDialogOpen = m_dialog && m_dialog->isVisible();
+    session.SearchDialogOpen = (m_dialog && m_dialog->isVisible()) || (m_replace && m_replace->isVisible());
 }
 
 void FindCommands::StopFindAll() {

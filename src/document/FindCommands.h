@@ -12,6 +12,7 @@ namespace mirel {
 class BackgroundJob;
 class MainWindowServices;
 class TextArea;
+class frmReplace;
 class frmSearch;
 
 // Finding in the text area: Find (which opens the quick search dialog), Find next, Find
@@ -33,11 +34,14 @@ public:
     void mnuEditFindNext_Click();
     void mnuEditFindAll_Click();
     void mnuEditGotoLine_Click();
+    void mnuEditReplace_Click();
 
     // Whether find-all is still marking occurrences (in the background).
     bool findingAll() const;
     // The quick search dialog, when it was ever opened.
     frmSearch* searchDialog() const;
+    // The replace dialog while it is open.
+    frmReplace* replaceDialog() const;
 
 signals:
     // The power search window is wanted, with this text to look for ("" for none).
@@ -56,6 +60,7 @@ private:
     MainWindowServices& m_services;
     TextArea& txtNotes;
     QPointer<frmSearch> m_dialog;
+    QPointer<frmReplace> m_replace;
     BackgroundJob* m_findAll = nullptr;
     QShortcut* m_stopShortcut = nullptr;
     QColor m_markColour;

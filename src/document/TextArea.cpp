@@ -726,6 +726,79 @@ void TextArea::replaceSelection(const QString& text) {
     d->plain->noteSelection();
 }
 
+namespace {
+
+// The UTF-8 offsets of single-byte offsets, for ranges found before the document became UTF-8.
+std::vector<TextRange> RangesInUtf8(const char* bytes, const std::vector<TextRange>& ranges) {
+    std::vector<TextRange> moved;
+    moved.reserve(ranges.size());
+    qint64 at = 0;
+    qint64 grown = 0;
+    const auto grow = [&](qint64 to) {
+        for (; at < to; ++at)
+            grown += Windows1252Utf8Length(static_cast<std::uint8_t>(bytes[at])) - 1;
+    };
+    for (const TextRange& range : ranges) {
+        grow(range.position);
+        const qint64 start = range.position + grown;
+        grow(range.position + range.length);
+        moved.push_back({start, range.position + range.length + grown - start});
+    }
+    return moved;
+}
+
+}  // namespace
+
+qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QString& text) {
+    if (ranges.empty())
+        return -1;
+    d->settleSave();
+    d->dropLoad();
+    if (d->richShown) {
+        // Back to front, so the positions still ahead stay right; each replacement takes the
+        // formatting of the text it replaces.
+        QTextCursor cursor(d->rich->document());
+        cursor.beginEditBlock();
+        for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+            cursor.setPosition(static_cast<int>(range->position));
+            cursor.setPosition(static_cast<int>(range->position + range->length), QTextCursor::KeepAnchor);
+            cursor.insertText(text);
+        }
+        cursor.endEditBlock();
+        qint64 caret = ranges.back().position + text.size();
+        for (std::size_t i = 0; i + 1 < ranges.size(); ++i)
+            caret += text.size() - ranges[i].length;
+        QTextCursor shown = d->rich->textCursor();
+        shown.setPosition(static_cast<int>(caret));
+        d->rich->setTextCursor(shown);
+        return caret;
+    }
+    d->plain->keepOffMark();
+    const bool wasUtf8 = d->plain->isUtf8();
+    std::vector<TextRange> moved;
+    QByteArray single;
+    if (!wasUtf8 && !EncodeWindows1252(text, &single))
+        moved = RangesInUtf8(d->plain->bytes(), ranges);  // the document is about to become UTF-8
+    const auto bytes = d->plain->encodeForInsert(text);
+    if (!bytes)
+        return -1;
+    const std::vector<TextRange>& at = d->plain->isUtf8() && !wasUtf8 ? moved : ranges;
+    // Each occurrence is replaced where it is, front to back, inside one undo step: the
+    // editor moves its gap along once instead of copying the whole span.
+    qint64 shift = 0;
+    d->plain->sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    for (const TextRange& range : at) {
+        d->plain->replaceRange(range.position + shift, range.length, *bytes);
+        shift += bytes->size() - range.length;
+    }
+    d->plain->sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+    const qint64 caret = at.back().position + at.back().length + shift;
+    d->plain->sci(QsciScintillaBase::SCI_GOTOPOS, caret);
+    d->plain->flushEdited();
+    d->plain->noteSelection();
+    return caret;
+}
+
 int TextArea::lineFromPosition(qint64 position) const {
     position = std::clamp<qint64>(position, 0, length());
     if (d->richShown) {

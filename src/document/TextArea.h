@@ -103,6 +103,11 @@ public:
     void setSelection(qint64 start, qint64 length);
     QString selText() const;
     void replaceSelection(const QString& text);
+    // Replaces each of the ranges (in order, none overlapping) by the text, as one edit and
+    // one step of undo, in one pass over the buffer; the caret goes right after the last
+    // replacement. Returns that position, or -1 when the edit was refused (read-only
+    // aside, as replaceSelection) or there was nothing to replace.
+    qint64 replaceRanges(const std::vector<TextRange>& ranges, const QString& text);
 
     // 0-based line of a buffer position, following the area's own line breaking.
     int lineFromPosition(qint64 position) const;

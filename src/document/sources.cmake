@@ -19,3 +19,7 @@ list(APPEND MIREL_WIDGET_SOURCES
   document/FindCommands.cpp
   document/frmSearch.cpp
 )
+list(APPEND MIREL_CORE_SOURCES document/ReplaceLogic.cpp)
+list(APPEND MIREL_WIDGET_SOURCES document/frmReplace.cpp)
+list(APPEND MIREL_CORE_SOURCES document/FontPresets.cpp)
+list(APPEND MIREL_WIDGET_SOURCES document/FontCommands.cpp document/frmMirelFonts.cpp)

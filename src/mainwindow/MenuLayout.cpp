@@ -11,17 +11,23 @@ const QList<MenuColumn>& MainMenuLayout() {
         {"mnuFile", "&File",
          {"mnuFileNew", "mnuFileOpen", MenuSeparator,                          //
           "mnuFileSave", "mnuFileSaveAs", MenuSeparator,                       //
+          "mnuFilePrint", MenuSeparator,                                       //
           "mnuFileAutoSave", MenuSeparator,                                    //
           "mnuFileRename", "mnuFileDelete", MenuSeparator,                     //
           "mnuFileDirCreate", "mnuFileDirRename", "mnuFileShell", MenuSeparator,  //
           "mnuFileExit"}},
         {"mnuEdit", "&Edit",
-         {"mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuFileEditPowerSearch", "mnuEditGotoLine"}},
+         {"mnuEditUndo", MenuSeparator,                                                      //
+          "mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete", MenuSeparator,       //
+          "mnuEditSelectAll", "mnuEditSelectAndCopy", "mnuEditSelectAndPaste", MenuSeparator,  //
+          "mnuEditFind", "mnuEditFindNext", "mnuEditFindAll", "mnuFileEditPowerSearch", "mnuEditGotoLine",
+          "mnuEditReplace"}},
         {"mnuView", "&View",
          {"mnuPopupPathView", "mnuViewPathAndFile", "mnuViewXtnList", "mnuViewXtnCombo", MenuSeparator,  //
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
           "mnuViewScrapWindow", MenuSeparator,                                                           //
           "mnuViewContents", MenuSeparator,                                                              //
+          "mnuOptionsFontPick_1", "mnuOptionsFontPick_2", "mnuOptionsFontPick_3", MenuSeparator,           //
           "mnuEditWrap", "mnuEditBreakLongLines"}},
         {"mnuFormat", "Fo&rmat",
          {"mnuFormatEOL", "mnuFormatCaseMenu", "mnuFormatWhiteSpaceMenu", "mnuFormatSpecialCharMenu",
@@ -33,7 +39,8 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuTools3", MenuSeparator,                //
           "mnuTools5", "mnuTools6", "mnuTools7", "mnuTools8", MenuSeparator,  //
           "mnuTools10"}},
-        {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup"}},
+        {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup", "mnuOptionsOLEdrag", "mnuOptionsFonts"}},
+        {"mnuHelp", "&Help", {"mnuHelpContents", MenuSeparator, "mnuHelpContact", "mnuHelpAbout"}},
     };
     return menus;
 }

@@ -23,8 +23,11 @@
 #include "document/DocumentCommands.h"
 #include "document/EditCommands.h"
 #include "document/FindCommands.h"
+#include "document/FontCommands.h"
 #include "document/TextArea.h"
 #include "mainwindow/MenuLayout.h"
+#include "help/HelpCommands.h"
+#include "print/PrintCommands.h"
 #include "scrap/ScrapCommands.h"
 #include "search/PowerSearchCommands.h"
 #include "search/modFiles.h"
@@ -131,6 +134,8 @@ void frmMirel::CreateCommandSets() {
     m_tools = new ToolsCommands(*this);
     new FormatCommands(*this);
     new InsertCommands(*this);
+    new PrintCommands(*this);
+    new HelpCommands(*this);
 
     connect(m_browser, &BrowserPane::fileChosen, m_document, &DocumentCommands::ShowFile);
     connect(m_browser, &BrowserPane::fileListRightClicked, m_files, &FileCommands::ShowFilePopup);
@@ -138,6 +143,10 @@ void frmMirel::CreateCommandSets() {
     connect(m_browser, &BrowserPane::columnShownAgain, this, [this] { m_split.x = DefaultSplitX; });
     connect(m_document, &DocumentCommands::savedAs, m_browser, &BrowserPane::ShowSavedFile);
     connect(m_tools, &ToolsCommands::outputFileWritten, this, &frmMirel::ShowToolOutputFile);
+    connect(m_edit, &EditCommands::sendToScrapPaper, m_scrap, &ScrapCommands::SendToScrapPaper);
+    m_edit->setScrapTextSource([this] { return m_scrap->ScrapText(); });
+    m_fonts = new FontCommands(*this, frameToolbar);
+    connect(m_edit, &EditCommands::fontChoiceRequested, m_fonts, &FontCommands::SelectFont);
     if (auto* filePopup = findChild<QMenu*>(QStringLiteral("mnuPopupFile")))
         for (const char* name : {"mnuPopupFileView", "mnuPopupFileView2"})
             filePopup->addAction(m_tools->findChild<QAction*>(QString::fromLatin1(name)));
@@ -160,6 +169,8 @@ void frmMirel::CreateMenus() {
     NewCommand(this, "mnuFileExit", QStringLiteral("E&xit"), &frmMirel::mnuFileExit_Click);
     for (const QString& missing : BuildMenuBar(menuBar(), *this))
         qWarning("The menu table names %s, which no command set provides", qPrintable(missing));
+    if (auto* edit = menuBar()->findChild<QMenu*>(QStringLiteral("mnuEdit")))
+        connect(edit, &QMenu::aboutToShow, m_edit, &EditCommands::EditMenuOpening);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -314,9 +325,9 @@ void frmMirel::StartMirelWithSettings() {
         m_document->RestoreShowAsciiChar();                      // 6.
         m_edit->RestoreWordWrap();                               // 7.
         m_browser->RestoreLastDirectory();                       // 8.
-                                                                 // 9. font choice list
+        m_fonts->RestoreFontChoices();                           // 9.
         m_document->RestoreFontSettings();                       // 10.
-                                                                 // 11. font preset
+        m_fonts->RestoreFontPreset();                            // 11.
         m_contents->RestoreContentsOptions();                    // 12.
         m_session.RestoringSession = true;                       // 13.
         Form_Resize();

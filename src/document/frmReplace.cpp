@@ -1,0 +1,312 @@
+#include "document/frmReplace.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "app/BackgroundJob.h"
+#include "app/ByteEncoding.h"
+#include "app/ListFiles.h"
+#include "app/ProgramPaths.h"
+#include "app/SessionState.h"
+#include "document/FindLogic.h"
+#include "document/ReplaceLogic.h"
+#include "document/TextArea.h"
+#include "document/TextSearch.h"
+#include "ui/LayoutGeometry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/StatusPanels.h"
+#include "ui/UserDialogs.h"
+
+namespace mirel {
+
+namespace {
+
+const QString SearchHistoryFile = QStringLiteral("search.log");
+const QString ReplaceHistoryFile = QStringLiteral("replace.log");
+// The dialog is never narrower than this, in twips.
+constexpr int MinimumWidthTwips = 3600;
+
+QPushButton* NewButton(const QString& caption, const QString& name, const QString& accessible, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(accessible);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* NewCheckBox(const QString& caption, const char* name, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(caption);
+    return box;
+}
+
+QComboBox* NewHistoryCombo(const char* name, const QString& label, const QString& historyFile, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setAccessibleName(label);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(ReadListFile(ProgramPaths::dataFile(historyFile)));
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    return combo;
+}
+
+void SaveHistory(const QComboBox* combo, const QString& historyFile) {
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    WriteListFile(ProgramPaths::dataFile(historyFile), MergeHistory(combo->currentText(), entries));
+}
+
+}  // namespace
+
+frmReplace::frmReplace(MainWindowServices& services, QWidget* parent) : QDialog(parent), m_services(services) {
+    setObjectName(QStringLiteral("frmReplace"));
+    setWindowTitle(QStringLiteral("Replace"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(MinimumWidthTwips / TwipsPerPixel);
+    CreateControls();
+
+    m_replaceAll = new BackgroundJob(this);
+    connect(m_replaceAll, &BackgroundJob::finished, this, &frmReplace::ApplyReplaceAll);
+    connect(m_replaceAll, &BackgroundJob::progress, this, [this](qint64 done, qint64 total) {
+        const qint64 percent = total > 0 ? std::clamp<qint64>(done * 100 / total, 0, 100) : 0;
+        m_services.statusPanels().setPanelText(QStringLiteral("Status"),
+                                               QStringLiteral("Replacing ") + QString::number(percent) +
+                                                   QStringLiteral("%"));
+    });
+    connect(m_replaceAll, &BackgroundJob::failed, this, [this] { cmdReplaceAll->setEnabled(true); });
+    connect(m_replaceAll, &BackgroundJob::stopped, this, [this] { cmdReplaceAll->setEnabled(true); });
+    connect(&m_services.textArea(), &TextArea::textChanged, this, [this] { m_textChanged = true; });
+
+    move(parent ? parent->pos() : QPoint());
+    ShowRange();
+}
+
+void frmReplace::CreateControls() {
+    auto* searchLabel = new QLabel(QStringLiteral("Text to be Replaced"), this);
+    cmbSearch = NewHistoryCombo("cmbSearch", searchLabel->text(), SearchHistoryFile, this);
+    searchLabel->setBuddy(cmbSearch);
+    auto* replaceLabel = new QLabel(QStringLiteral("Replace With the Text"), this);
+    cmbReplaceText = NewHistoryCombo("cmbReplaceText", replaceLabel->text(), ReplaceHistoryFile, this);
+    replaceLabel->setBuddy(cmbReplaceText);
+    cmdASCII[0] = NewButton(QStringLiteral("..."), QStringLiteral("cmdASCII_0"),
+                            QStringLiteral("Choose Character to Find"), this);
+    cmdASCII[1] = NewButton(QStringLiteral("..."), QStringLiteral("cmdASCII_1"),
+                            QStringLiteral("Choose Character to Replace"), this);
+    auto* positionLabel = new QLabel(QStringLiteral("If located at following Position"), this);
+    Combo3 = new QComboBox(this);
+    Combo3->setObjectName(QStringLiteral("Combo3"));
+    Combo3->setAccessibleName(positionLabel->text());
+    Combo3->addItems({QStringLiteral("any where in the line"), QStringLiteral("at the start of the line"),
+                      QStringLiteral("at the end of the line")});
+    positionLabel->setBuddy(Combo3);
+    chkCase = NewCheckBox(QStringLiteral("Match Case"), "chkCase", this);
+    chkWholeWord = NewCheckBox(QStringLiteral("Whole Word Only"), "chkWholeWord", this);
+    cmdFindNext = NewButton(QStringLiteral("Find Next"), QStringLiteral("cmdFindNext"), QStringLiteral("Find Next"), this);
+    cmdFindNext->setDefault(true);
+    cmdReplace = NewButton(QStringLiteral("Replace"), QStringLiteral("cmdReplace"), QStringLiteral("Replace"), this);
+    cmdReplaceAll =
+        NewButton(QStringLiteral("Replace All"), QStringLiteral("cmdReplaceAll"), QStringLiteral("Replace All"), this);
+    cmdCancel = NewButton(QStringLiteral("Close"), QStringLiteral("cmdCancel"), QStringLiteral("Close"), this);
+    cmdCancel->setToolTip(QStringLiteral("Close this dialog and save search and replace text"));
+    lblPos = new QLabel(this);
+    lblPos->setObjectName(QStringLiteral("lblPos"));
+    lblPos->setAccessibleName(QStringLiteral("Current Replace Status"));
+    lblPos->setToolTip(QStringLiteral("Current Replace Status - click to move to top of file"));
+    lblPos->installEventFilter(this);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(searchLabel, 0, 0, 1, 2);
+    grid->addWidget(cmbSearch, 1, 0);
+    grid->addWidget(cmdASCII[0], 1, 1);
+    grid->addWidget(replaceLabel, 2, 0, 1, 2);
+    grid->addWidget(cmbReplaceText, 3, 0);
+    grid->addWidget(cmdASCII[1], 3, 1);
+    grid->addWidget(positionLabel, 4, 0, 1, 2);
+    grid->addWidget(Combo3, 5, 0, 1, 2);
+    auto* options = new QHBoxLayout;
+    options->addWidget(chkCase);
+    options->addWidget(chkWholeWord);
+    grid->addLayout(options, 6, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {cmdFindNext, cmdReplace, cmdReplaceAll, cmdCancel})
+        buttons->addWidget(button);
+    grid->addLayout(buttons, 7, 0, 1, 2);
+    grid->addWidget(lblPos, 8, 0, 1, 2);
+    grid->setColumnStretch(0, 1);  // the combo boxes take the width the dialog is given
+
+    connect(cmdFindNext, &QPushButton::clicked, this, &frmReplace::cmdFindNext_Click);
+    connect(cmdReplace, &QPushButton::clicked, this, &frmReplace::cmdReplace_Click);
+    connect(cmdReplaceAll, &QPushButton::clicked, this, &frmReplace::cmdReplaceAll_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmReplace::reject);
+    connect(cmdASCII[0], &QPushButton::clicked, this, [this] { cmdASCII_Click(0); });
+    connect(cmdASCII[1], &QPushButton::clicked, this, [this] { cmdASCII_Click(1); });
+}
+
+void frmReplace::setSearchText(const QString& text) { cmbSearch->setEditText(text); }
+
+void frmReplace::ShowRange() {
+    const SessionState& session = m_services.session();
+    lblPos->setText(ReplaceRangeText(session.FindStart, session.FindEnd));
+    lblPos->setVisible(true);
+}
+
+void frmReplace::ShowStatus() {
+    const SessionState& session = m_services.session();
+    lblPos->setText(ReplaceStatusText(m_services.textArea().selStart(), session.FindStart, session.FindEnd));
+    lblPos->setVisible(true);
+}
+
+int frmReplace::Options() const { return FindOptionsFor(chkWholeWord->isChecked(), chkCase->isChecked()); }
+
+void frmReplace::cmdFindNext_Click() {
+    SessionState& session = m_services.session();
+    TextArea& text = m_services.textArea();
+    if (text.isLoading()) {
+        m_services.dialogs().beep();
+        m_services.statusPanels().setPanelText(QStringLiteral("Status"), StillOpeningText);
+        return;
+    }
+    const qint64 end = std::min(session.FindEnd, text.length());  // the text may have shrunk
+    if (text.find(cmbSearch->currentText(), session.FindStart, end, Options()) < 0)
+        m_services.dialogs().beep();
+    session.FindStart = text.selStart() + text.selLength();
+    ShowStatus();
+}
+
+void frmReplace::cmdReplace_Click() {
+    TextArea& text = m_services.textArea();
+    if (m_services.session().ReadOnlyMode || text.isLoading()) {
+        m_services.dialogs().beep();
+        return;
+    }
+    if (text.selLength() == 0) {
+        text.setSelection(0, 0);
+    } else if (SelectionMatches(text.selText(), cmbSearch->currentText(), chkCase->isChecked())) {
+        // The range keeps its end on the same text however long the replacement is.
+        const qint64 before = text.length();
+        text.replaceSelection(cmbReplaceText->currentText());
+        m_services.session().FindEnd += text.length() - before;
+    }
+    cmdFindNext_Click();
+}
+
+// Replace All searches a copy of the text off the window's thread, in one pass, and puts
+// every replacement in at once: one edit, one step of undo, however many there are.
+void frmReplace::cmdReplaceAll_Click() {
+    if (m_services.session().ReadOnlyMode || m_services.textArea().isLoading()) {
+        m_services.dialogs().beep();
+        return;
+    }
+    m_replaceWith = cmbReplaceText->currentText();
+    StartReplaceAll();
+}
+
+void frmReplace::StartReplaceAll() {
+    const SessionState& session = m_services.session();
+    TextArea& text = m_services.textArea();
+    const SearchableCopy copy = text.searchableCopy();
+    const QString searchText = cmbSearch->currentText();
+    const int options = Options();
+    const qint64 start = session.FindStart;
+    const qint64 end = std::min(session.FindEnd, text.length());
+    m_textChanged = false;
+    cmdReplaceAll->setEnabled(false);
+    m_replaceAll->start([copy, searchText, options, start, end](JobContext& job) {
+        const TextFinder finder(searchText, options, copy.units);
+        return QVariant::fromValue(OccurrencesToReplace(copy.view(), finder, start, end, &job));
+    });
+}
+
+void frmReplace::finishReplaceAll() { m_replaceAll->finishNow(); }
+
+void frmReplace::ApplyReplaceAll(const QVariant& found) {
+    if (m_textChanged) {  // the occurrences found are no longer where they were
+        StartReplaceAll();
+        return;
+    }
+    cmdReplaceAll->setEnabled(true);
+    m_services.statusPanels().setPanelText(QStringLiteral("Status"), QString());
+    const auto ranges = found.value<std::vector<TextRange>>();
+    SessionState& session = m_services.session();
+    TextArea& text = m_services.textArea();
+    if (ranges.empty()) {
+        m_services.dialogs().messageBox(QStringLiteral("Nothing to Replace"), MsgButtons::Ok, MsgIcon::None,
+                                        DefaultTitle);
+        return;
+    }
+    const qint64 before = text.length();
+    const qint64 caret = text.replaceRanges(ranges, m_replaceWith);
+    m_textChanged = false;
+    if (caret < 0)
+        return;
+    session.FindEnd += text.length() - before;
+    session.FindStart = caret;
+    m_services.dialogs().beep();  // the search after the last occurrence finds nothing
+    ShowStatus();
+}
+
+void frmReplace::lblPos_Click() {
+    if (m_services.dialogs().messageBox(QStringLiteral("Move Cursor to top of file?"), MsgButtons::YesNo,
+                                        MsgIcon::Question, QStringLiteral("Mirel")) != MsgResult::Yes)
+        return;
+    m_services.textArea().setSelection(0, 0);
+    m_services.session().FindStart = 0;
+    ShowRange();
+}
+
+void frmReplace::cmdASCII_Click(int index) {
+    const QString title = index == 0 ? QStringLiteral("Choose Character to Find")
+                                     : QStringLiteral("Choose Character to Replace");
+    const QString code = m_services.dialogs().pickCharacter(title);
+    bool number = false;
+    const int value = code.toInt(&number);
+    if (code.isEmpty() || !number || value < 0 || value > 255)
+        return;
+    QComboBox* combo = index == 0 ? cmbSearch : cmbReplaceText;
+    combo->setEditText(combo->currentText() + Windows1252Char(static_cast<std::uint8_t>(value)));
+}
+
+void frmReplace::SaveHistories() {
+    if (m_historiesSaved)
+        return;
+    m_historiesSaved = true;
+    SaveHistory(cmbSearch, SearchHistoryFile);
+    SaveHistory(cmbReplaceText, ReplaceHistoryFile);
+}
+
+// Close, Escape and the window's close box all end here: the histories are kept and the
+// find range is free again whichever way the dialog goes.
+void frmReplace::reject() {
+    m_services.session().SearchDialogOpen = false;
+    SaveHistories();
+    QDialog::reject();
+    deleteLater();
+}
+
+void frmReplace::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ShowStatus();
+}
+
+bool frmReplace::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblPos && event->type() == QEvent::MouseButtonRelease) {
+        lblPos_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace mirel
