@@ -36,7 +36,7 @@ int Generate(const QString& fileName, int megabytes) {
     const qint64 lines = qint64(megabytes) * 10000;  // about a hundred bytes a line
     QByteArray block;
     for (qint64 i = 0; i < lines; ++i) {
-        block += "line " + QByteArray::number(i) + " of an ordinary text with words and numbers " +
+        block += "line " + QByteArray::number(i) + " of an ordinary text with words, numbers and a little more text " +
                  QByteArray::number(i * 7919 % 100000);
         block += (i % 10 == 0) ? " and a zebra here" : " and a horse here";
         block += "\r\n";
@@ -69,9 +69,15 @@ int main(int argc, char** argv) {
     const auto replacing = Clock::now();
     const mirel::SearchableCopy copy = area.searchableCopy();
     const mirel::TextFinder finder(args[3], mirel::FindMatchCase, copy.units);
+    const double copyMs = MsSince(replacing);
+    const auto finding = Clock::now();
     const auto found = mirel::OccurrencesToReplace(copy.view(), finder, 0, copy.view().size);
+    const double findMs = MsSince(finding);
+    const auto applying = Clock::now();
     area.replaceRanges(found, args[4]);
+    const double applyMs = MsSince(applying);
     const double replaceMs = MsSince(replacing);
+    std::fprintf(stderr, "copy_ms=%.1f find_ms=%.1f apply_ms=%.1f\n", copyMs, findMs, applyMs);
     if (!area.saveFile(args[2]))
         return 1;
     std::printf("replace total_ms=%.1f replace_ms=%.1f count=%zu\n", MsSince(start), replaceMs, found.size());

@@ -21,6 +21,7 @@
 #include "app/modConfig.h"
 #include "app/modLog.h"
 #include "document/DocumentLogic.h"
+#include "document/FontPresets.h"
 #include "document/TextArea.h"
 #include "search/modFiles.h"
 #include "ui/BusyCursor.h"
@@ -34,17 +35,6 @@ namespace mirel {
 namespace {
 
 const QString ViewingCaption = QStringLiteral("Mirel - ");
-
-// A stored colour: red in the low byte.
-QColor StoredColor(const QString& value) {
-    const qint64 rgb = static_cast<qint64>(IniNumber(value));
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-QString ColorForSettings(const QColor& color) {
-    return QString::number(color.red() | (color.green() << 8) | (color.blue() << 16));
-}
-
 }  // namespace
 
 DocumentCommands::DocumentCommands(MainWindowServices& services, QWidget* toolbar)

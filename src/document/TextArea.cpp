@@ -785,19 +785,16 @@ qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QStri
     if (!bytes)
         return -1;
     const std::vector<TextRange>& at = d->plain->isUtf8() && !wasUtf8 ? moved : ranges;
-    const char* buffer = d->plain->bytes();
-    const qint64 first = at.front().position;
-    const qint64 last = at.back().position + at.back().length;
-    QByteArray replaced;
-    replaced.reserve(std::max<qint64>(0, last - first + qint64(at.size()) * (bytes->size() - at.front().length)));
-    qint64 copied = first;
+    // Each occurrence is replaced where it is, front to back, inside one undo step: the
+    // editor moves its gap along once instead of copying the whole span.
+    qint64 shift = 0;
+    d->plain->sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
     for (const TextRange& range : at) {
-        replaced.append(buffer + copied, range.position - copied);
-        replaced.append(*bytes);
-        copied = range.position + range.length;
+        d->plain->replaceRange(range.position + shift, range.length, *bytes);
+        shift += bytes->size() - range.length;
     }
-    d->plain->replaceRange(first, last - first, replaced);
-    const qint64 caret = first + replaced.size();
+    d->plain->sci(QsciScintillaBase::SCI_ENDUNDOACTION);
+    const qint64 caret = at.back().position + at.back().length + shift;
     d->plain->sci(QsciScintillaBase::SCI_GOTOPOS, caret);
     d->plain->flushEdited();
     d->plain->noteSelection();

@@ -21,3 +21,5 @@ list(APPEND MIREL_WIDGET_SOURCES
 )
 list(APPEND MIREL_CORE_SOURCES document/ReplaceLogic.cpp)
 list(APPEND MIREL_WIDGET_SOURCES document/frmReplace.cpp)
+list(APPEND MIREL_CORE_SOURCES document/FontPresets.cpp)
+list(APPEND MIREL_WIDGET_SOURCES document/FontCommands.cpp document/frmMirelFonts.cpp)

@@ -27,6 +27,7 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuViewXtnAllFiles", MenuSeparator,                                                           //
           "mnuViewScrapWindow", MenuSeparator,                                                           //
           "mnuViewContents", MenuSeparator,                                                              //
+          "mnuOptionsFontPick_1", "mnuOptionsFontPick_2", "mnuOptionsFontPick_3", MenuSeparator,           //
           "mnuEditWrap", "mnuEditBreakLongLines"}},
         {"mnuFormat", "Fo&rmat",
          {"mnuFormatEOL", "mnuFormatCaseMenu", "mnuFormatWhiteSpaceMenu", "mnuFormatSpecialCharMenu",
@@ -38,7 +39,7 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuTools3", MenuSeparator,                //
           "mnuTools5", "mnuTools6", "mnuTools7", "mnuTools8", MenuSeparator,  //
           "mnuTools10"}},
-        {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup", "mnuOptionsOLEdrag"}},
+        {"mnuOptions", "&Options", {"mnuOptShowHexChar", "mnuPathListSetup", "mnuOptionsOLEdrag", "mnuOptionsFonts"}},
         {"mnuHelp", "&Help", {"mnuHelpContents", MenuSeparator, "mnuHelpContact", "mnuHelpAbout"}},
     };
     return menus;

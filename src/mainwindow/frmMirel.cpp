@@ -23,6 +23,7 @@
 #include "document/DocumentCommands.h"
 #include "document/EditCommands.h"
 #include "document/FindCommands.h"
+#include "document/FontCommands.h"
 #include "document/TextArea.h"
 #include "mainwindow/MenuLayout.h"
 #include "help/HelpCommands.h"
@@ -144,6 +145,8 @@ void frmMirel::CreateCommandSets() {
     connect(m_tools, &ToolsCommands::outputFileWritten, this, &frmMirel::ShowToolOutputFile);
     connect(m_edit, &EditCommands::sendToScrapPaper, m_scrap, &ScrapCommands::SendToScrapPaper);
     m_edit->setScrapTextSource([this] { return m_scrap->ScrapText(); });
+    m_fonts = new FontCommands(*this, frameToolbar);
+    connect(m_edit, &EditCommands::fontChoiceRequested, m_fonts, &FontCommands::SelectFont);
     if (auto* filePopup = findChild<QMenu*>(QStringLiteral("mnuPopupFile")))
         for (const char* name : {"mnuPopupFileView", "mnuPopupFileView2"})
             filePopup->addAction(m_tools->findChild<QAction*>(QString::fromLatin1(name)));
@@ -322,9 +325,9 @@ void frmMirel::StartMirelWithSettings() {
         m_document->RestoreShowAsciiChar();                      // 6.
         m_edit->RestoreWordWrap();                               // 7.
         m_browser->RestoreLastDirectory();                       // 8.
-                                                                 // 9. font choice list
+        m_fonts->RestoreFontChoices();                           // 9.
         m_document->RestoreFontSettings();                       // 10.
-                                                                 // 11. font preset
+        m_fonts->RestoreFontPreset();                            // 11.
         m_contents->RestoreContentsOptions();                    // 12.
         m_session.RestoringSession = true;                       // 13.
         Form_Resize();

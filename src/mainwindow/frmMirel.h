@@ -17,6 +17,7 @@ class BrowserPane;
 class ContentsPane;
 class DocumentCommands;
 class EditCommands;
+class FontCommands;
 class FileCommands;
 class ScrapCommands;
 class FindCommands;
@@ -123,6 +124,7 @@ private:
     FileCommands* m_files = nullptr;
     DocumentCommands* m_document = nullptr;
     EditCommands* m_edit = nullptr;
+    FontCommands* m_fonts = nullptr;
     ScrapCommands* m_scrap = nullptr;
     ToolsCommands* m_tools = nullptr;
     ContentsPane* m_contents = nullptr;
