@@ -218,6 +218,11 @@ void frmReplace::StartReplaceAll() {
 
 void frmReplace::finishReplaceAll() { m_replaceAll->finishNow(); }
 
+void frmReplace::stopReplaceAll() {
+    if (m_replaceAll->isRunning())
+        m_replaceAll->stop();
+}
+
 void frmReplace::ApplyReplaceAll(const QVariant& found) {
     if (m_textChanged) {  // the occurrences found are no longer where they were
         StartReplaceAll();
