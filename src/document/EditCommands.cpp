@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciscintilla.h>
 
 #include "app/ListFiles.h"
 #include "app/SessionState.h"
@@ -53,6 +56,10 @@ void EditCommands::CreateEditMenu() {
     });
     // Ctrl+Z too, the undo key of every desktop editor.
     undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    // The plain text editor would take Ctrl+Y for redo before the menu sees it.
+    if (auto* plain = qobject_cast<QsciScintilla*>(txtNotes.editor()))
+        if (QsciCommand* redo = plain->standardCommands()->boundTo(Qt::CTRL | Qt::Key_Y))
+            redo->setKey(0);
     NewCommand(this, "mnuEditCut", QStringLiteral("Cu&t     (Shift+Del / Ctrl+X)"), [this] {
         txtNotes.editor()->setFocus();
         txtNotes.cut();

@@ -72,7 +72,11 @@ FindCommands::~FindCommands() {
 // ---------------------------------------------------------------------------------------
 // Following the shown file.
 
-void FindCommands::FileShowing() { StopFindAll(); }
+void FindCommands::FileShowing() {
+    StopFindAll();
+    if (m_replace)  // its occurrences are the old text's
+        m_replace->stopReplaceAll();
+}
 
 void FindCommands::FileShown() {
     SessionState& session = m_services.session();

@@ -9,6 +9,7 @@
 #include "app/SessionState.h"
 #include "app/modConfig.h"
 #include "document/FontPresets.h"
+#include "ui/DialogControls.h"
 #include "ui/MainWindowServices.h"
 #include "ui/UserDialogs.h"
 
@@ -18,14 +19,6 @@ namespace {
 
 // The samples' order in the dialog, and the preset each one shows.
 constexpr int SamplePreset[3] = {FixedFont, VariableFont, SystemFont};
-
-QPushButton* NewButton(const QString& caption, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(caption);
-    button->setAutoDefault(false);
-    return button;
-}
 
 QFont PresetFont(const FontPreset& preset) {
     QFont font(preset.name);
@@ -50,7 +43,7 @@ frmMirelFonts::frmMirelFonts(MainWindowServices& services, QWidget* parent) : QD
         lblFontName[i] = new QLabel(captions[i], this);
         lblFontName[i]->setObjectName(QStringLiteral("lblFontName_") + QString::number(i));
         lblFontName[i]->setAccessibleName(captions[i]);
-        cmdFont[i] = NewButton(buttons[i], QStringLiteral("cmdFont_") + QString::number(i), this);
+        cmdFont[i] = NewDialogButton(buttons[i], QStringLiteral("cmdFont_") + QString::number(i), this);
         connect(cmdFont[i], &QPushButton::clicked, this, [this, i] { cmdFont_Click(i); });
         grid->addWidget(lblFontName[i], i, 0);
         grid->addWidget(cmdFont[i], i, 1);
@@ -65,10 +58,10 @@ frmMirelFonts::frmMirelFonts(MainWindowServices& services, QWidget* parent) : QD
     defaultLabel->setBuddy(cmbFont);
     grid->addWidget(defaultLabel, 3, 0);
     grid->addWidget(cmbFont, 3, 1);
-    cmdBackcolour = NewButton(QStringLiteral("Backcolor"), QStringLiteral("cmdBackcolour"), this);
-    cmdDefault = NewButton(QStringLiteral("Default"), QStringLiteral("cmdDefault"), this);
-    cmdOK = NewButton(QStringLiteral("Ok"), QStringLiteral("cmdOK"), this);
-    cmdCancel = NewButton(QStringLiteral("Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdBackcolour = NewDialogButton(QStringLiteral("Backcolor"), QStringLiteral("cmdBackcolour"), this);
+    cmdDefault = NewDialogButton(QStringLiteral("Default"), QStringLiteral("cmdDefault"), this);
+    cmdOK = NewDialogButton(QStringLiteral("Ok"), QStringLiteral("cmdOK"), this);
+    cmdCancel = NewDialogButton(QStringLiteral("Cancel"), QStringLiteral("cmdCancel"), this);
     auto* row = new QHBoxLayout;
     for (QPushButton* button : {cmdBackcolour, cmdDefault, cmdOK, cmdCancel})
         row->addWidget(button);

@@ -20,6 +20,7 @@
 #include "document/TextArea.h"
 #include "document/TextSearch.h"
 #include "ui/LayoutGeometry.h"
+#include "ui/DialogControls.h"
 #include "ui/MainWindowServices.h"
 #include "ui/StatusPanels.h"
 #include "ui/UserDialogs.h"
@@ -32,21 +33,6 @@ const QString SearchHistoryFile = QStringLiteral("search.log");
 const QString ReplaceHistoryFile = QStringLiteral("replace.log");
 // The dialog is never narrower than this, in twips.
 constexpr int MinimumWidthTwips = 3600;
-
-QPushButton* NewButton(const QString& caption, const QString& name, const QString& accessible, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(accessible);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QCheckBox* NewCheckBox(const QString& caption, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(caption);
-    return box;
-}
 
 QComboBox* NewHistoryCombo(const char* name, const QString& label, const QString& historyFile, QWidget* parent) {
     auto* combo = new QComboBox(parent);
@@ -100,10 +86,11 @@ void frmReplace::CreateControls() {
     auto* replaceLabel = new QLabel(QStringLiteral("Replace With the Text"), this);
     cmbReplaceText = NewHistoryCombo("cmbReplaceText", replaceLabel->text(), ReplaceHistoryFile, this);
     replaceLabel->setBuddy(cmbReplaceText);
-    cmdASCII[0] = NewButton(QStringLiteral("..."), QStringLiteral("cmdASCII_0"),
-                            QStringLiteral("Choose Character to Find"), this);
-    cmdASCII[1] = NewButton(QStringLiteral("..."), QStringLiteral("cmdASCII_1"),
-                            QStringLiteral("Choose Character to Replace"), this);
+    // The "..." buttons are read out by what they do.
+    cmdASCII[0] = NewDialogButton(QStringLiteral("..."), QStringLiteral("cmdASCII_0"), this);
+    cmdASCII[0]->setAccessibleName(QStringLiteral("Choose Character to Find"));
+    cmdASCII[1] = NewDialogButton(QStringLiteral("..."), QStringLiteral("cmdASCII_1"), this);
+    cmdASCII[1]->setAccessibleName(QStringLiteral("Choose Character to Replace"));
     auto* positionLabel = new QLabel(QStringLiteral("If located at following Position"), this);
     Combo3 = new QComboBox(this);
     Combo3->setObjectName(QStringLiteral("Combo3"));
@@ -111,14 +98,14 @@ void frmReplace::CreateControls() {
     Combo3->addItems({QStringLiteral("any where in the line"), QStringLiteral("at the start of the line"),
                       QStringLiteral("at the end of the line")});
     positionLabel->setBuddy(Combo3);
-    chkCase = NewCheckBox(QStringLiteral("Match Case"), "chkCase", this);
-    chkWholeWord = NewCheckBox(QStringLiteral("Whole Word Only"), "chkWholeWord", this);
-    cmdFindNext = NewButton(QStringLiteral("Find Next"), QStringLiteral("cmdFindNext"), QStringLiteral("Find Next"), this);
+    chkCase = NewDialogCheckBox(QStringLiteral("Match Case"), QStringLiteral("chkCase"), this);
+    chkWholeWord = NewDialogCheckBox(QStringLiteral("Whole Word Only"), QStringLiteral("chkWholeWord"), this);
+    cmdFindNext = NewDialogButton(QStringLiteral("Find Next"), QStringLiteral("cmdFindNext"), this);
     cmdFindNext->setDefault(true);
-    cmdReplace = NewButton(QStringLiteral("Replace"), QStringLiteral("cmdReplace"), QStringLiteral("Replace"), this);
+    cmdReplace = NewDialogButton(QStringLiteral("Replace"), QStringLiteral("cmdReplace"), this);
     cmdReplaceAll =
-        NewButton(QStringLiteral("Replace All"), QStringLiteral("cmdReplaceAll"), QStringLiteral("Replace All"), this);
-    cmdCancel = NewButton(QStringLiteral("Close"), QStringLiteral("cmdCancel"), QStringLiteral("Close"), this);
+        NewDialogButton(QStringLiteral("Replace All"), QStringLiteral("cmdReplaceAll"), this);
+    cmdCancel = NewDialogButton(QStringLiteral("Close"), QStringLiteral("cmdCancel"), this);
     cmdCancel->setToolTip(QStringLiteral("Close this dialog and save search and replace text"));
     lblPos = new QLabel(this);
     lblPos->setObjectName(QStringLiteral("lblPos"));
@@ -230,6 +217,11 @@ void frmReplace::StartReplaceAll() {
 }
 
 void frmReplace::finishReplaceAll() { m_replaceAll->finishNow(); }
+
+void frmReplace::stopReplaceAll() {
+    if (m_replaceAll->isRunning())
+        m_replaceAll->stop();
+}
 
 void frmReplace::ApplyReplaceAll(const QVariant& found) {
     if (m_textChanged) {  // the occurrences found are no longer where they were

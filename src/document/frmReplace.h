@@ -26,6 +26,8 @@ public:
     void ShowRange();
     // Waits for a running Replace All and applies it (tests, and a file about to change).
     void finishReplaceAll();
+    // Drops a running Replace All: another text is coming into the area.
+    void stopReplaceAll();
 
     void cmdFindNext_Click();
     void cmdReplace_Click();

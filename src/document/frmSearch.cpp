@@ -15,30 +15,12 @@
 #include "document/FindLogic.h"
 #include "document/TextArea.h"
 #include "document/TextSearch.h"
+#include "ui/DialogControls.h"
 #include "ui/MainWindowServices.h"
 #include "ui/StatusPanels.h"
 #include "ui/UserDialogs.h"
 
 namespace mirel {
-
-namespace {
-
-QPushButton* NewButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QCheckBox* NewCheckBox(const QString& caption, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(caption);
-    return box;
-}
-
-}  // namespace
 
 frmSearch::frmSearch(MainWindowServices& services, QWidget* parent) : QDialog(parent), m_services(services) {
     setObjectName(QStringLiteral("frmSearch"));
@@ -51,13 +33,13 @@ frmSearch::frmSearch(MainWindowServices& services, QWidget* parent) : QDialog(pa
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setAccessibleName(QStringLiteral("Looking for :"));
     Label1->setBuddy(txtSearch);
-    chkWholeWord = NewCheckBox(QStringLiteral("Whole Word"), "chkWholeWord", this);
-    chkCase = NewCheckBox(QStringLiteral("Case Sensitive"), "chkCase", this);
-    cmdFind = NewButton(QStringLiteral("Find"), "Command1_0", this);
+    chkWholeWord = NewDialogCheckBox(QStringLiteral("Whole Word"), QStringLiteral("chkWholeWord"), this);
+    chkCase = NewDialogCheckBox(QStringLiteral("Case Sensitive"), QStringLiteral("chkCase"), this);
+    cmdFind = NewDialogButton(QStringLiteral("Find"), QStringLiteral("Command1_0"), this);
     cmdFind->setDefault(true);  // Enter finds
-    cmdTop = NewButton(QStringLiteral("Top"), "Command1_3", this);
-    cmdPowerSearch = NewButton(QStringLiteral("Power Search"), "cmdPowerSearch", this);
-    cmbCancel = NewButton(QStringLiteral("Cancel"), "cmbCancel", this);
+    cmdTop = NewDialogButton(QStringLiteral("Top"), QStringLiteral("Command1_3"), this);
+    cmdPowerSearch = NewDialogButton(QStringLiteral("Power Search"), QStringLiteral("cmdPowerSearch"), this);
+    cmbCancel = NewDialogButton(QStringLiteral("Cancel"), QStringLiteral("cmbCancel"), this);
     lblFile = new QLabel(QStringLiteral("Filename"), this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
     lblFile->setAccessibleName(QStringLiteral("File"));

@@ -191,6 +191,19 @@ TEST_F(ReplaceTest, ClickingThePositionOffersToStartAtTheTop) {
     EXPECT_EQ(In<QLabel>("lblPos")->text(), ReplaceRangeText(0, fake.state.FindEnd));
 }
 
+TEST_F(ReplaceTest, AReplaceAllUnderWayIsDroppedWhenAnotherFileIsShown) {
+    Show("first.txt", "cat cat");
+    Open();
+    Fill("cat", "dog");
+    In<QPushButton>("cmdReplaceAll")->click();
+    commands.FileShowing();
+    Show("second.txt", "the cat sat");
+    commands.replaceDialog()->finishReplaceAll();
+    QApplication::processEvents();
+    EXPECT_EQ(fake.text->text(), "the cat sat");
+    EXPECT_TRUE(In<QPushButton>("cmdReplaceAll")->isEnabled());
+}
+
 TEST_F(ReplaceTest, EveryControlHasAnAccessibleName) {
     Show("n.txt", "x");
     for (QWidget* control : Open()->findChildren<QWidget*>())

@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 #include "app/modConfig.h"
 #include "support/MainWindowDriver.h"
 #include "document/TextArea.h"
+#include "scrap/frmClipboard.h"
 #include "ui/StatusPanels.h"
 
 namespace mirel::test {
@@ -197,6 +199,35 @@ TEST_F(frmMirelTest, TheWindowIsInPlaceBeforeAStartUpNotice) {
     window.Form_Load();
     ASSERT_EQ(place.prompts().size(), 1);
     EXPECT_EQ(place.seen, QPoint(100, 200));
+}
+
+TEST_F(frmMirelTest, TextPopupsReachTheScrapPaperAndTheFontList) {
+    auto window = Start();
+    Text(*window)->setText("hello");
+    Trigger(*window, "mnuPopUpTextBoxSendToScrap");
+    auto* scrap = window->findChild<frmClipboard*>();
+    ASSERT_NE(scrap, nullptr);
+    EXPECT_EQ(scrap->ScrapText(), "hello");
+    Text(*window)->setText("x ");
+    Text(*window)->setSelection(2, 0);
+    Trigger(*window, "mnuPopUpTextBoxInsertFromScrap");
+    EXPECT_EQ(Text(*window)->text(), "x hello");
+    Trigger(*window, "mnuPopUpTextBoxFontSystem");
+    EXPECT_EQ(Find<QComboBox>(*window, "cmbFont")->currentIndex(), 2);
+}
+
+TEST_F(frmMirelTest, UndoKeysUndoInTheTextArea) {
+    auto window = Start();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (Qt::Key key : {Qt::Key_Y, Qt::Key_Z}) {
+        Text(*window)->setText("");
+        Text(*window)->editor()->setFocus();
+        QTest::keyClicks(Text(*window)->editor(), "ab");
+        QTest::keyClick(Text(*window)->editor(), key, Qt::ControlModifier);
+        EXPECT_EQ(Text(*window)->text(), "") << int(key);
+    }
 }
 
 }  // namespace
