@@ -26,6 +26,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/BackgroundJob.h"
 #include "app/ListFiles.h"
@@ -463,11 +464,21 @@ void frmSearchPower::optDisplay_Click(int index) {
     optDisplay->button(index)->setChecked(true);
     lvResults->setVisible(index != 1);
     lstMatches->setVisible(index == 1);
-    if (index == 0)
+    // Columns wide enough that their headers and a usual path read whole; the user may
+    // still drag them.
+    const auto widths = [this](std::initializer_list<int> pixels) {
+        int column = 0;
+        for (const int width : pixels)
+            lvResults->setColumnWidth(column++, width);
+    };
+    if (index == 0) {
         m_report->setHeaders({QStringLiteral("Path and Filename"), QStringLiteral("Number of Matches"), QString(), QString()});
-    else if (index == 2)
+        widths({std::max(lvResults->viewport()->width() - 160, 320), 140});
+    } else if (index == 2) {
         m_report->setHeaders({QStringLiteral("Filename"), QStringLiteral("Path"), QStringLiteral("Line Number"),
                               QStringLiteral("Matching Text")});
+        widths({180, 260, 100});
+    }
 }
 
 bool frmSearchPower::reportShown() const { return resultForm() != ResultForm::FilenameOnly; }
