@@ -166,17 +166,23 @@ void PlainEditor::beginLoad(qint64 expectedSize) {
     sci(SCI_SETMODEVENTMASK, 0);
 }
 
-// The component's interface to a document being filled, as it documents it: the loader
-// that SCI_CREATELOADER makes is a document that owns itself until it is converted.
-class Loader {
+}  // namespace mirel
+
+// The editing component's interface to a document being filled, as it documents it: the
+// loader that SCI_CREATELOADER makes is a document that owns itself until it is converted.
+// Declared under the component's own name, in its place, so that the object's type checks
+// out as what it is.
+class ILoader {
 public:
     virtual int Release() = 0;
     virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
     virtual void* ConvertToDocument() = 0;
 
 protected:
-    ~Loader() = default;
+    ~ILoader() = default;
 };
+
+namespace mirel {
 
 DocumentFiller::~DocumentFiller() {
     if (m_loader)
@@ -187,7 +193,7 @@ bool DocumentFiller::create(qint64 size) {
     // Making the loader touches no state of the editor, only a new document: its memory is
     // set aside (and zeroed, the part that takes long) here rather than on the window's
     // thread.
-    m_loader = reinterpret_cast<Loader*>(m_editor->SendScintilla(
+    m_loader = reinterpret_cast<ILoader*>(m_editor->SendScintilla(
         QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(std::max<qint64>(size, 0)),
         static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE)));
     return m_loader != nullptr;

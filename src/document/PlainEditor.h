@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class ILoader;
+
 namespace mirel {
 
 class PlainEditor;
@@ -33,7 +35,7 @@ private:
     void* take();
 
     const PlainEditor* m_editor;
-    class Loader* m_loader = nullptr;
+    ILoader* m_loader = nullptr;
 };
 
 // The plain-text backend of the text area: a QScintilla editor that holds the exact bytes

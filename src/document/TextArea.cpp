@@ -118,7 +118,6 @@ public:
     BackgroundJob* saveJob = nullptr;
     bool loading = false;
     bool saving = false;
-    qint64 loadTotal = 0;
     // The document a background load fills.
     std::shared_ptr<DocumentFiller> filler;
     // The longest line of a file shown with its long lines broken; 0 when none were.
@@ -441,7 +440,6 @@ TextArea::Begun TextArea::openFile(const QString& fileName, int* errorNumber, QS
     // The old text goes now; the new one is filled off this thread and shown whole.
     d->plain->beginLoad(0);
     d->loading = true;
-    d->loadTotal = reader->size();
     d->applyReadOnly();
     d->filler = d->plain->newFiller();
     d->loadJob->start([reader, filler = d->filler](JobContext& job) -> QVariant {

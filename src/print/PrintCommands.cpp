@@ -173,7 +173,7 @@ void PrintCommands::Print(const PrintChoice& choice) {
 
 void PrintCommands::EndPrint() {
     if (m_progress) {
-        m_progress->disconnect(this);
+        m_progress->disconnect();
         m_progress->deleteLater();
         m_progress = nullptr;
     }

@@ -14,6 +14,7 @@
 
 #include "app/SessionState.h"
 #include "document/TextArea.h"
+#include "ui/DialogControls.h"
 #include "ui/MainWindowServices.h"
 
 namespace mirel {
@@ -21,21 +22,6 @@ namespace mirel {
 namespace {
 
 const QString SelectionSuffix = QStringLiteral("  (selected text)");
-
-QCheckBox* NewCheckBox(const QString& caption, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(caption);
-    return box;
-}
-
-QPushButton* NewButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(caption);
-    button->setAutoDefault(false);
-    return button;
-}
 
 // A labelled control: the label's caption is what a screen reader says for it.
 template <class Control>
@@ -78,24 +64,24 @@ void frmMirelPrintOptions::BuildControls(const QStringList& printers) {
     cmbPrintWhat = Labelled(new QComboBox(this), QStringLiteral("What do you want to Print :"),
                             QStringLiteral("cmbPrintWhat"), grid, 1);
     cmbPrintWhat->addItems({QStringLiteral("Entire Document"), QStringLiteral("Selected Text")});
-    chkLineNum = NewCheckBox(QStringLiteral("Line Numbers"), "chkLineNum", this);
+    chkLineNum = NewDialogCheckBox(QStringLiteral("Line Numbers"), QStringLiteral("chkLineNum"), this);
     grid->addWidget(chkLineNum, 1, 2);
 
     txtHeader[0] = Labelled(new QLineEdit(this), QStringLiteral("Header :"), QStringLiteral("txtHeader_0"), grid, 2);
-    chkFilename = NewCheckBox(QStringLiteral("Filename"), "chkFilename", this);
+    chkFilename = NewDialogCheckBox(QStringLiteral("Filename"), QStringLiteral("chkFilename"), this);
     grid->addWidget(chkFilename, 2, 2);
     txtHeader[1] = Labelled(new QLineEdit(this), QStringLiteral("Footer :"), QStringLiteral("txtHeader_1"), grid, 3);
-    chkDate = NewCheckBox(QStringLiteral("Date / Time"), "chkDate", this);
+    chkDate = NewDialogCheckBox(QStringLiteral("Date / Time"), QStringLiteral("chkDate"), this);
     grid->addWidget(chkDate, 3, 2);
-    chkPageNumber = NewCheckBox(QStringLiteral("Page number in Footer"), "chkPageNumber", this);
+    chkPageNumber = NewDialogCheckBox(QStringLiteral("Page number in Footer"), QStringLiteral("chkPageNumber"), this);
     grid->addWidget(chkPageNumber, 4, 1);
 
     frameFormatting = new QGroupBox(QStringLiteral("Print Formatting Options"), this);
     frameFormatting->setObjectName(QStringLiteral("frameFormatting"));
     frameFormatting->setAccessibleName(frameFormatting->title());
     auto* formatting = new QVBoxLayout(frameFormatting);
-    chkFunction = NewCheckBox(QStringLiteral("Print Function Headers in Bold"), "chkFunction", frameFormatting);
-    chkComment = NewCheckBox(QStringLiteral("Print Comment Lines in Italic"), "chkComment", frameFormatting);
+    chkFunction = NewDialogCheckBox(QStringLiteral("Print Function Headers in Bold"), QStringLiteral("chkFunction"), frameFormatting);
+    chkComment = NewDialogCheckBox(QStringLiteral("Print Comment Lines in Italic"), QStringLiteral("chkComment"), frameFormatting);
     formatting->addWidget(chkFunction);
     formatting->addWidget(chkComment);
     grid->addWidget(frameFormatting, 5, 0, 1, 3);
@@ -108,9 +94,9 @@ void frmMirelPrintOptions::BuildControls(const QStringList& printers) {
     cmbPrinter->addItem(PrintToPdfChoice);
     cmbPrinter->addItems(printers);
 
-    cmdPrint = NewButton(QStringLiteral("Print"), "cmdPrint", this);
-    cmdPrintPreview = NewButton(QStringLiteral("Preview"), "cmdPrintPreview", this);
-    cmdCancel = NewButton(QStringLiteral("Cancel"), "cmdCancel", this);
+    cmdPrint = NewDialogButton(QStringLiteral("Print"), QStringLiteral("cmdPrint"), this);
+    cmdPrintPreview = NewDialogButton(QStringLiteral("Preview"), QStringLiteral("cmdPrintPreview"), this);
+    cmdCancel = NewDialogButton(QStringLiteral("Cancel"), QStringLiteral("cmdCancel"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* button : {cmdPrint, cmdPrintPreview, cmdCancel})
