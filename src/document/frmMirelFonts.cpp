@@ -94,7 +94,7 @@ void frmMirelFonts::cmdFont_Click(int index) {
 }
 
 void frmMirelFonts::cmdBackcolour_Click() {
-    if (const std::optional<QColor> color = m_services.dialogs().pickColor(m_backColor)) {
+    if (const std::optional<QColor> color = m_services.dialogs().pickColor(m_backColor, QStringLiteral("Choose Background Colour"))) {
         ShowBackColor(*color);
         m_picked = *color;
     }

@@ -130,8 +130,8 @@ std::optional<QFont> QtUserDialogs::pickFont(const QFont& initial) {
     return ok ? std::optional<QFont>(font) : std::nullopt;
 }
 
-std::optional<QColor> QtUserDialogs::pickColor(const QColor& initial) {
-    const QColor color = QColorDialog::getColor(initial, m_parent);
+std::optional<QColor> QtUserDialogs::pickColor(const QColor& initial, const QString& title) {
+    const QColor color = QColorDialog::getColor(initial, m_parent, title);
     return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
 }
 

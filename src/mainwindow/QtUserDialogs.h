@@ -22,7 +22,7 @@ public:
     QString openFileName(const QString& title, const QString& startPath, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& startPath, const QString& filter) override;
     std::optional<QFont> pickFont(const QFont& initial) override;
-    std::optional<QColor> pickColor(const QColor& initial) override;
+    std::optional<QColor> pickColor(const QColor& initial, const QString& title = QString()) override;
     QString pickFolder(const QString& startFolder) override;
     QString setupPathList(const PathListSetup& setup) override;
     QString pickCharacter(const QString& title) override;

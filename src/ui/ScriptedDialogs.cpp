@@ -79,8 +79,8 @@ std::optional<QFont> ScriptedDialogs::pickFont(const QFont& initial) {
     return next<QFont>();
 }
 
-std::optional<QColor> ScriptedDialogs::pickColor(const QColor& initial) {
-    m_prompts.append({Kind::Color, initial.name(), {}, MsgButtons::OkCancel, MsgIcon::None, {}, {}, {}});
+std::optional<QColor> ScriptedDialogs::pickColor(const QColor& initial, const QString& title) {
+    m_prompts.append({Kind::Color, initial.name(), title, MsgButtons::OkCancel, MsgIcon::None, {}, {}, {}});
     return next<QColor>();
 }
 

@@ -48,7 +48,7 @@ public:
     QString openFileName(const QString& title, const QString& startPath, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& startPath, const QString& filter) override;
     std::optional<QFont> pickFont(const QFont& initial) override;
-    std::optional<QColor> pickColor(const QColor& initial) override;
+    std::optional<QColor> pickColor(const QColor& initial, const QString& title = QString()) override;
     QString pickFolder(const QString& startFolder) override;
     QString setupPathList(const PathListSetup& setup) override;
     // Answered with a QString code; unscripted, nothing is picked.

@@ -54,7 +54,8 @@ public:
     virtual QString saveFileName(const QString& title, const QString& startPath, const QString& filter) = 0;
 
     virtual std::optional<QFont> pickFont(const QFont& initial) = 0;
-    virtual std::optional<QColor> pickColor(const QColor& initial) = 0;
+    // The colour picker, under the caller's title when one is given.
+    virtual std::optional<QColor> pickColor(const QColor& initial, const QString& title = QString()) = 0;
 
     // The folder picker: the chosen folder, "" when cancelled.
     virtual QString pickFolder(const QString& startFolder) = 0;

@@ -116,6 +116,7 @@ TEST_F(FontCommandsTest, PickedFontsAndColourAreStoredAndTheColourShown) {
     InDialog<QPushButton>("cmdFont_2")->click();  // cancelled: unchanged
     fake.scripted.queue(QColor(0x10, 0x20, 0x30));
     InDialog<QPushButton>("cmdBackcolour")->click();
+    EXPECT_EQ(fake.scripted.prompts().last().title, "Choose Background Colour");
     InDialog<QPushButton>("cmdOK")->click();
     EXPECT_EQ(Read("screen", "VariableName"), "DejaVu Sans");
     EXPECT_EQ(Read("screen", "VariableSize"), "12");
