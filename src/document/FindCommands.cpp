@@ -200,13 +200,7 @@ frmReplace* FindCommands::replaceDialog() const { return m_replace; }
 
 void FindCommands::RequestPowerSearch(const QString& text) { emit powerSearchRequested(text); }
 
-bool FindCommands::RefuseWhileLoading() {
-    if (!txtNotes.isLoading())
-        return false;
-    m_services.dialogs().beep();
-    m_services.statusPanels().setPanelText(QStringLiteral("Status"), StillOpeningText);
-    return true;
-}
+bool FindCommands::RefuseWhileLoading() { return mirel::RefuseWhileLoading(m_services); }
 
 frmSearch* FindCommands::ShowSearchDialog() {
     if (!m_dialog) {

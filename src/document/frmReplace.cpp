@@ -19,6 +19,7 @@
 #include "document/ReplaceLogic.h"
 #include "document/TextArea.h"
 #include "document/TextSearch.h"
+#include "document/frmSearch.h"
 #include "ui/LayoutGeometry.h"
 #include "ui/DialogControls.h"
 #include "ui/MainWindowServices.h"
@@ -160,11 +161,8 @@ int frmReplace::Options() const { return FindOptionsFor(chkWholeWord->isChecked(
 void frmReplace::cmdFindNext_Click() {
     SessionState& session = m_services.session();
     TextArea& text = m_services.textArea();
-    if (text.isLoading()) {
-        m_services.dialogs().beep();
-        m_services.statusPanels().setPanelText(QStringLiteral("Status"), StillOpeningText);
+    if (RefuseWhileLoading(m_services))
         return;
-    }
     const qint64 end = std::min(session.FindEnd, text.length());  // the text may have shrunk
     if (text.find(cmbSearch->currentText(), session.FindStart, end, Options()) < 0)
         m_services.dialogs().beep();

@@ -90,14 +90,19 @@ void frmSearch::hideEvent(QHideEvent* event) {
 
 void frmSearch::txtSearch_Change(const QString& text) { m_services.session().FindText = text; }
 
+bool RefuseWhileLoading(MainWindowServices& services) {
+    if (!services.textArea().isLoading())
+        return false;
+    services.dialogs().beep();
+    services.statusPanels().setPanelText(QStringLiteral("Status"), StillOpeningText);
+    return true;
+}
+
 void frmSearch::cmdFind_Click() {
     SessionState& session = m_services.session();
     TextArea& text = m_services.textArea();
-    if (text.isLoading()) {
-        m_services.dialogs().beep();
-        m_services.statusPanels().setPanelText(QStringLiteral("Status"), StillOpeningText);
+    if (RefuseWhileLoading(m_services))
         return;
-    }
     session.FindOptions = FindOptionsFor(chkWholeWord->isChecked(), chkCase->isChecked());
     const qint64 end = std::min(session.FindEnd, text.length());  // the text may have shrunk
     if (text.find(txtSearch->text(), session.FindStart, end, session.FindOptions) < 0)
