@@ -24,7 +24,7 @@ QStringList PathListEntries(const QString& fileName) {
 }  // namespace
 
 QStringList PathListFileNames() {
-    return MatchingFileNames(ProgramPaths::dataDirectory(), QStringLiteral("*.pth"));
+    return MatchingFileNames(ProgramPaths::configDirectory(), QStringLiteral("*.pth"));
 }
 
 void FillPathListCombo(PlainList& combo) {
@@ -43,7 +43,7 @@ void LoadPathListFile(ListView& list, const QString& fileName) {
 void LoadAllPathLists(ListView& list) {
     QStringList entries;
     for (const QString& name : PathListFileNames())
-        entries += PathListEntries(ProgramPaths::dataFile(name));
+        entries += PathListEntries(ProgramPaths::configFile(name));
     list.clear();
     for (const QString& entry : UniqueLines(entries, false))
         list.setChecked(list.addItem(entry), true);

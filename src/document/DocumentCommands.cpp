@@ -606,7 +606,7 @@ bool DocumentCommands::SaveBeforeClosing() {
 bool DocumentCommands::SaveAs() {
     SessionState& session = m_services.session();
     UserDialogs& dialogs = m_services.dialogs();
-    const QString directory = session.glbPathname.isEmpty() ? ProgramPaths::programDirectory() : session.glbPathname;
+    const QString directory = session.glbPathname.isEmpty() ? ProgramPaths::startDirectory() : session.glbPathname;
     const QString start = AppendToDirectory(directory, FileNameOf(session.glbFilename));
     const QString chosen = dialogs.saveFileName(QStringLiteral("Saving File"), start, QString());
     if (chosen.isEmpty())

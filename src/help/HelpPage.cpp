@@ -56,21 +56,26 @@ A print can be stopped while it runs; a print that fails or is stopped says so.<
 
 <h2>Files of the program</h2>
 <p>The settings are kept in an INI file named after the program, beside it, together with the
-log, the path lists (*.pth), the pattern and extension lists and the scrap paper pages.</p>
+log, the path lists (*.pth), the pattern and extension lists and the scrap paper pages.
+An installed copy, whose folder cannot be written, keeps them for each user instead: the
+settings and the lists in ~/.config/mirel, the log, the search histories and the scrap paper
+in ~/.local/share/mirel.</p>
 </body></html>
 )html";
 
 }  // namespace
 
 QString HelpPageFile() {
-    return ProgramPaths::programDirectory() + QStringLiteral("/mirel.html");
+    return ProgramPaths::sharedFile(QStringLiteral("mirel.html"));
 }
 
 QString HelpPageHtml() {
     if (const auto bytes = ReadRegularFile(HelpPageFile()))
         return DecodeText(*bytes);
-    return QString::fromUtf8(BuiltInHelp);
+    return BuiltInHelpPageHtml();
 }
+
+QString BuiltInHelpPageHtml() { return QString::fromUtf8(BuiltInHelp); }
 
 QString AboutText() {
     return QStringLiteral("Mirel") + CrLf + QStringLiteral("Version ") + ProgramVersion() + CrLf + CrLf +

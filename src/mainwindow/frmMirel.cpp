@@ -247,6 +247,7 @@ void frmMirel::Form_Load() {
 }
 
 void frmMirel::ComputeSessionFileNames() {
+    ProgramPaths::CreateUserDirectories();
     m_session.TempFileName = ProgramPaths::tempFileName();
     m_session.IniFileName = ProgramPaths::iniFileName();
 }
@@ -296,8 +297,8 @@ void frmMirel::ReadListFileNames() {
 }
 
 void frmMirel::CreateDefaultFilesWhenNoPathList() {
-    const QDir dataDirectory(ProgramPaths::dataDirectory());
-    if (dataDirectory.entryList({QStringLiteral("*.pth")}, QDir::Files).isEmpty())
+    const QDir configDirectory(ProgramPaths::configDirectory());
+    if (configDirectory.entryList({QStringLiteral("*.pth")}, QDir::Files).isEmpty())
         CreateDefaultFiles(m_session.glbXTNList);
 }
 
