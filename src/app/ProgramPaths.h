@@ -12,9 +12,9 @@ namespace mirel {
 // extension lists in the config folder ($XDG_CONFIG_HOME/mirel, ~/.config/mirel), the log,
 // histories, scrap paper and work files in the data folder ($XDG_DATA_HOME/mirel,
 // ~/.local/share/mirel). A copy counts as installed when it lies in the installed layout
-// (its folder is named "bin" and ../share/mirel is beside it, as `cmake --install` makes
-// it), or when its folder exists and cannot be written. The layout is the signal that
-// holds for root too, who may write anywhere.
+// (share/mirel beside its folder: <prefix>/bin and <prefix>/share/mirel, as `cmake --install`
+// makes them), or when its folder exists and cannot be written. The layout is the signal
+// that holds for root too, who may write anywhere.
 class ProgramPaths {
 public:
     enum class Layout { Portable, Installed };
