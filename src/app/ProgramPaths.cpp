@@ -1,6 +1,7 @@
 #include "app/ProgramPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -42,9 +43,15 @@ QString UserFolder(QStandardPaths::StandardLocation location, const QString& fal
     return AppendToDirectory(WithoutTrailingSeparator(base), UserFolderName);
 }
 
+// A new folder is the user's alone: the log and the histories name the files they work on.
 bool MakeFolder(const QString& folder) {
-    if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
+    if (QFileInfo(folder).isDir())
         return true;
+    if (QDir().mkpath(folder)) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                          QFile::WriteUser | QFile::ExeUser);
+        return true;
+    }
     WriteLog(QStringLiteral("Cant create the folder ") + folder + QStringLiteral(", going on with the default settings"));
     return false;
 }

@@ -20,7 +20,8 @@ the file pattern filter the file list.</li>
 <li>A <b>path list</b> is a list of your favourite folders. Create one from
 <i>Options &gt; Path List Setup</i> and switch between lists with the list box above the folders.</li>
 <li>The File menu creates, opens, renames and deletes files and folders. A deleted file is
-kept in the folder "deleted" in the program's folder.</li>
+kept in the folder "deleted" in the program's folder (in ~/.local/share/mirel for an
+installed copy).</li>
 </ul>
 
 <h2>Editing and saving</h2>

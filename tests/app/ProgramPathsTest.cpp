@@ -124,6 +124,8 @@ TEST_F(ProgramPathsTest, TheFirstStartMakesTheFoldersAndFillsThemWithDefaults) {
     for (const char* name : {"Documents and Notes.pth", "System Files.pth", "Source Code.pth", "pattern.lis", "myXTN.txt"})
         EXPECT_TRUE(QFileInfo(config(name)).isFile()) << name;
     EXPECT_TRUE(QFileInfo(data("mirel.log")).isFile());
+    for (const QString& folder : {ProgramPaths::configDirectory(), ProgramPaths::dataDirectory()})
+        EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0) << folder.toStdString();
     // The lists offer the user's home, never the program's read-only folder.
     for (const char* name : {"Documents and Notes.pth", "Source Code.pth"}) {
         const QByteArray lines = ReadBytes(config(name));
