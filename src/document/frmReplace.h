@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +46,10 @@ protected:
 private:
     void CreateControls();
     int Options() const;
+    void chkRegex_Click(bool checked);
+    // Shows why the pattern cannot be used and returns true; clears the error otherwise.
+    bool PatternRefused();
+    std::optional<QString> SelectionReplacement() const;
     void ShowStatus();
     void StartReplaceAll();
     void ApplyReplaceAll(const QVariant& found);
@@ -57,6 +62,8 @@ private:
     QComboBox* Combo3 = nullptr;
     QCheckBox* chkCase = nullptr;
     QCheckBox* chkWholeWord = nullptr;
+    QCheckBox* chkRegex = nullptr;
+    QLabel* lblPatternError = nullptr;
     QPushButton* cmdFindNext = nullptr;
     QPushButton* cmdReplace = nullptr;
     QPushButton* cmdReplaceAll = nullptr;

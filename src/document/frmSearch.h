@@ -27,6 +27,11 @@ public:
     void RefreshSearchDialog();
     void setSearchText(const QString& text);
 
+    // Where the settings keep the "Regular expression" choice of this dialog, find next and
+    // find all.
+    static inline const QString RegexSection = QStringLiteral("Search");
+    static inline const QString RegexKey = QStringLiteral("FindRegex");
+
 signals:
     // "Power Search" was pressed with this text.
     void powerSearchClicked(const QString& text);
@@ -39,12 +44,16 @@ private:
     void txtSearch_Change(const QString& text);
     void cmdFind_Click();
     void cmdTop_Click();
+    void chkRegex_Click(bool checked);
+    int Options() const;
 
     MainWindowServices& m_services;
     QLabel* Label1 = nullptr;
     QLineEdit* txtSearch = nullptr;
     QCheckBox* chkWholeWord = nullptr;
     QCheckBox* chkCase = nullptr;
+    QCheckBox* chkRegex = nullptr;
+    QLabel* lblPatternError = nullptr;
     QPushButton* cmdFind = nullptr;  // Command1 index 0
     QPushButton* cmdTop = nullptr;   // Command1 index 3
     QPushButton* cmdPowerSearch = nullptr;
