@@ -87,7 +87,8 @@ std::optional<QString> ReplacementForSelection(const SearchableText& text, const
     if (selLength <= 0)
         return std::nullopt;
     std::vector<TextRange> groups;
-    const TextRange hit = finder.find(text, selStart, selStart + selLength, &groups);
+    // Matched on the whole text, so a selection that is only part of a match is none.
+    const TextRange hit = finder.find(text, selStart, text.size, &groups);
     if (hit.position != selStart || hit.length != selLength)
         return std::nullopt;
     return ExpandReplacement(replacement, text, groups);

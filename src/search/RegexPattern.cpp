@@ -17,10 +17,10 @@ namespace {
 // every way to split a long run of text.
 constexpr uint32_t MatchLimit = 5'000'000;
 constexpr uint32_t DepthLimit = 250'000;
-// The compiled code's own stack grows to this before the match fails; the default of the
-// machine stack is too small for repeated groups over a long line.
+// The compiled code's own stack grows to this before the match fails: a repeated group
+// over a line of a megabyte needs some 30 MB. Only what is used is taken from the system.
 constexpr std::size_t JitStackStart = 32 * 1024;
-constexpr std::size_t JitStackMost = 8 * 1024 * 1024;
+constexpr std::size_t JitStackMost = 64 * 1024 * 1024;
 
 // Each searching thread keeps its match buffers and code stack across matches.
 struct ThreadMatchState {
@@ -126,7 +126,7 @@ RegexPattern::RegexPattern(const QString& pattern, bool caseSensitive, Encoding 
 RegexPattern::~RegexPattern() { delete m_code; }
 
 QString RegexPattern::failureText() {
-    return QStringLiteral("The regular expression takes too long on this text: it was stopped. "
+    return QStringLiteral("The regular expression was stopped: it needs too much time or memory on this text. "
                           "Nested repeats such as (a+)+ try every way to split a long run.");
 }
 

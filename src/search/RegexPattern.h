@@ -24,7 +24,8 @@ struct RegexSpan {
 // character, and case is ignored there for ASCII letters only.
 //
 // Matching stops with a failure instead of running on when a pattern would take too long
-// (nested quantifiers over a long run of text): failure() then says so.
+// (nested quantifiers over a long run of text): the outcome is Failed and failureText()
+// says why.
 class RegexPattern {
 public:
     enum class Encoding { Utf8, SingleByte };

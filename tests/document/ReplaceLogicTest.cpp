@@ -93,9 +93,9 @@ TEST(ReplacementsFor, ExpandEachRegularExpressionMatch) {
 }
 
 TEST(ReplacementsFor, ARunawayMatchReplacesNothing) {
-    const QByteArray bytes = "x " + QByteArray(40, 'a') + "!";
+    const QByteArray bytes = "x\n" + QByteArray(40, 'a') + "!";  // one match, then one that runs away
     const SearchableText text{SearchableText::Units::Utf8, bytes.constData(), nullptr, bytes.size()};
-    const TextFinder finder("x|(a+)+b", FindRegex, SearchableText::Units::Utf8);
+    const TextFinder finder("x$|(a+)+$", FindRegex, SearchableText::Units::Utf8);
     EXPECT_TRUE(ReplacementsFor(text, finder, "y", 0, bytes.size()).ranges.empty());
     EXPECT_FALSE(finder.problem().isEmpty());
 }

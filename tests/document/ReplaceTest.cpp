@@ -252,7 +252,7 @@ TEST_F(ReplaceTest, ABadPatternIsShownBesideTheBoxAndReplacesNothing) {
     Show("long.txt", QByteArray(40, 'a') + "!");
     Open();
     In<QCheckBox>("chkRegex")->click();
-    Fill("(a+)+b", "x");
+    Fill("(a+)+$", "x");
     ReplaceAll();
     QApplication::processEvents();
     EXPECT_TRUE(error->isVisible());

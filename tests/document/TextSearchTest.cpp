@@ -129,7 +129,7 @@ TEST(TextFinder, SaysWhyARegularExpressionFindsNothing) {
     EXPECT_EQ(FindTextProblem("a(b", FindRegex, Units::Utf8), bad.problem());
     EXPECT_EQ(FindTextProblem("a(b", 0, Units::Utf8), "");  // as text it is fine
 
-    const TextFinder runaway("(a+)+b", FindRegex, Units::Utf8);
+    const TextFinder runaway("(a+)+$", FindRegex, Units::Utf8);
     EXPECT_FALSE(runaway.find(copy.view(), 0, copy.view().size).found());
     EXPECT_FALSE(runaway.problem().isEmpty());
     const TextFinder plain("zzz", FindRegex, Units::Utf8);

@@ -119,7 +119,7 @@ TEST(RegexPattern, ABadPatternSaysWhatAndWhere) {
 // gives up with a failure instead of running for years.
 TEST(RegexPattern, ARunawayMatchFailsInsteadOfHanging) {
     const QByteArray subject = QByteArray(40, 'a') + "!";
-    for (const char* pattern : {"(a+)+b", "(a|aa)*c", "(\\w+\\s?)*$b"}) {
+    for (const char* pattern : {"(a+)+$", "(a|aa)+$", "(\\w+\\s?)+$"}) {
         const RegexPattern regex(pattern, true, Encoding::Utf8);
         ASSERT_TRUE(regex.isValid()) << pattern;
         EXPECT_EQ(regex.find(subject.constData(), subject.size(), 0, static_cast<RegexSpan*>(nullptr)), Outcome::Failed)

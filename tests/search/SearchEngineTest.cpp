@@ -125,7 +125,7 @@ TEST_F(SearchEngineTest, ARegularExpressionRunGivesLinesOrSaysWhatWentWrong) {
     EXPECT_EQ(summary.problem, "");
 
     EXPECT_EQ(SearchText("a(b", true, false, true).problem(), "missing closing parenthesis at position 3");
-    run.text = "(a+)+b";
+    run.text = "(a+)+$";
     summary = SearchPathList(run, Collect(got));
     EXPECT_EQ(summary.problem, RegexPattern::failureText());
     EXPECT_TRUE(summary.halted);
