@@ -32,6 +32,26 @@ struct FindCase {
 };
 
 // Every case in every encoding the text area holds: positions count the encoding's units.
+template <std::size_t N>
+void ExpectInEveryEncoding(const FindCase (&cases)[N]) {
+    for (Units units : {Units::Utf8, Units::SingleByte, Units::Utf16}) {
+        for (const FindCase& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            const SearchableCopy copy = Copy(text, units);
+            const TextRange found = TextFinder(QString::fromUtf8(c.wanted), c.options, units).find(copy.view(), 0, copy.view().size);
+            if (c.position < 0) {
+                EXPECT_FALSE(found.found()) << c.text << " / " << c.wanted;
+                continue;
+            }
+            // The expected place in this encoding's units.
+            const qint64 position = Copy(text.left(c.position), units).view().size;
+            const qint64 length = Copy(text.mid(c.position, c.length), units).view().size;
+            EXPECT_EQ(found.position, position) << c.text << " / " << c.wanted << " units " << int(units);
+            EXPECT_EQ(found.length, length) << c.text << " / " << c.wanted << " units " << int(units);
+        }
+    }
+}
+
 TEST(TextFinder, FindsByTheRulesInEveryEncoding) {
     const FindCase cases[] = {
         {"Hello world", "world", 0, 6, 5},
@@ -46,22 +66,7 @@ TEST(TextFinder, FindsByTheRulesInEveryEncoding) {
         {"abc", "", 0, -1, 0},
         {"abc", "abcd", 0, -1, 0},
     };
-    for (Units units : {Units::Utf8, Units::SingleByte, Units::Utf16}) {
-        for (const FindCase& c : cases) {
-            const QString text = QString::fromUtf8(c.text);
-            const SearchableCopy copy = Copy(text, units);
-            const TextRange found = TextFinder(QString::fromUtf8(c.wanted), c.options, units).find(copy.view(), 0, copy.view().size);
-            if (c.position < 0) {
-                EXPECT_FALSE(found.found()) << c.text << " / " << c.wanted;
-                continue;
-            }
-            // The expected place in this encoding's units.
-            const qint64 position = Copy(text.left(c.position), units).view().size;
-            const qint64 length = Copy(text.mid(c.position, c.length), units).view().size;
-            EXPECT_EQ(found.position, position) << c.text << " / " << c.wanted << " units " << int(units);
-            EXPECT_EQ(found.length, length) << c.text << " / " << c.wanted;
-        }
-    }
+    ExpectInEveryEncoding(cases);
 }
 
 TEST(TextFinder, AnOccurrenceMustLieWhollyInsideTheRange) {
@@ -104,21 +109,7 @@ TEST(TextFinder, FindsRegularExpressionMatchesInEveryEncoding) {
         {"a(b", "(", FindRegex, -1, 0},   // does not compile: finds nothing
         {"abc", "", FindRegex, -1, 0},
     };
-    for (Units units : {Units::Utf8, Units::SingleByte, Units::Utf16}) {
-        for (const FindCase& c : cases) {
-            const QString text = QString::fromUtf8(c.text);
-            const SearchableCopy copy = Copy(text, units);
-            const TextRange found = TextFinder(QString::fromUtf8(c.wanted), c.options, units).find(copy.view(), 0, copy.view().size);
-            if (c.position < 0) {
-                EXPECT_FALSE(found.found()) << c.text << " / " << c.wanted;
-                continue;
-            }
-            const qint64 position = Copy(text.left(c.position), units).view().size;
-            const qint64 length = Copy(text.mid(c.position, c.length), units).view().size;
-            EXPECT_EQ(found.position, position) << c.text << " / " << c.wanted << " units " << int(units);
-            EXPECT_EQ(found.length, length) << c.text << " / " << c.wanted << " units " << int(units);
-        }
-    }
+    ExpectInEveryEncoding(cases);
 }
 
 TEST(TextFinder, SaysWhyARegularExpressionFindsNothing) {
