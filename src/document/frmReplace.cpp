@@ -156,7 +156,7 @@ void frmReplace::CreateControls() {
     connect(chkRegex, &QCheckBox::clicked, this, &frmReplace::chkRegex_Click);
     // An error shown goes as soon as the pattern is mended.
     connect(cmbSearch, &QComboBox::editTextChanged, this, [this] {
-        if (lblPatternError->isVisible())
+        if (ShowsPatternError(lblPatternError))
             PatternRefused();
     });
     connect(cmdASCII[0], &QPushButton::clicked, this, [this] { cmdASCII_Click(0); });

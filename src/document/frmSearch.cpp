@@ -101,7 +101,7 @@ void frmSearch::hideEvent(QHideEvent* event) {
 // half a pattern typed is not called wrong.
 void frmSearch::txtSearch_Change(const QString& text) {
     m_services.session().FindText = text;
-    if (lblPatternError->isVisible())
+    if (ShowsPatternError(lblPatternError))
         ShowPatternError(lblPatternError, FindTextProblem(text, Options(), SearchableText::Units::Utf8));
 }
 

@@ -282,7 +282,7 @@ QWidget* frmSearchPower::CreateOptions() {
     connect(chkRegex, &QCheckBox::clicked, this, &frmSearchPower::chkRegex_Click);
     // An error shown goes as soon as the pattern is mended.
     connect(txtSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (lblPatternError->isVisible())
+        if (ShowsPatternError(lblPatternError))
             ShowPatternError(lblPatternError, SearchText(text, chkCase->isChecked(), false, true).problem());
     });
     connect(optLookIn, &QButtonGroup::idClicked, this, &frmSearchPower::optLookIn_Click);
@@ -538,7 +538,7 @@ void frmSearchPower::cmdSearch_Click() {
     ShowPatternError(lblPatternError,
                      request.regex ? SearchText(txtSearch->text(), request.caseSensitive, false, true).problem()
                                    : QString());
-    if (lblPatternError->isVisible())
+    if (ShowsPatternError(lblPatternError))
         return;
     SearchHalted = false;
     cmdSave->hide();

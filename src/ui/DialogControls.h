@@ -25,7 +25,8 @@ inline QCheckBox* NewDialogCheckBox(const QString& caption, const QString& objec
 }
 
 // The line under a search box that says why its regular expression cannot be used: red,
-// wrapped, read out as "Pattern error", and hidden while there is nothing to say.
+// wrapped, read out as "Pattern error". Its line is kept while there is nothing to say, so
+// the buttons below never move under the pointer as the error comes and goes.
 inline QLabel* NewPatternErrorLabel(const QString& objectName, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
@@ -33,12 +34,12 @@ inline QLabel* NewPatternErrorLabel(const QString& objectName, QWidget* parent) 
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: #c00000;"));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->hide();
+    label->setMinimumHeight(label->fontMetrics().lineSpacing());
     return label;
 }
 inline void ShowPatternError(QLabel* label, const QString& problem) {
     label->setText(problem);
     label->setAccessibleDescription(problem);
-    label->setVisible(!problem.isEmpty());
 }
+inline bool ShowsPatternError(const QLabel* label) { return !label->text().isEmpty(); }
 }  // namespace mirel
