@@ -132,7 +132,9 @@ void FindCommands::mnuEditFindNext_Click() {
             m_services.statusPanels().setPanelText(QStringLiteral("Status"), problem);
         return;
     }
-    session.FindStart = found + 1;  // overlapping occurrences are found too
+    // Overlapping occurrences of a text are found too; a pattern goes on after its match,
+    // or "\\w+" would find every tail of a word.
+    session.FindStart = found + ((session.FindOptions & FindRegex) ? std::max<qint64>(txtNotes.selLength(), 1) : 1);
 }
 
 void FindCommands::mnuEditFindAll_Click() {

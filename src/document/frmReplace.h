@@ -16,7 +16,9 @@ class MainWindowServices;
 // The Replace dialog: finds the text of `cmbSearch` in the text area within the find
 // state's range and replaces it by the text of `cmbReplaceText`, one occurrence a click or
 // all at once. Modeless; both texts keep a history in "search.log" and "replace.log",
-// saved however the dialog is closed.
+// saved however the dialog is closed. With "Regular expression" the text to find is a
+// pattern and the replacement may take its groups ($1, $&); a pattern that cannot be used
+// is named under the box and nothing is replaced.
 class frmReplace : public QDialog {
     Q_OBJECT
 public:

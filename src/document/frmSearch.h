@@ -13,7 +13,9 @@ class MainWindowServices;
 
 // The quick search dialog ("Search"): finds the text of its box in the text area, one
 // occurrence a click, within the find state's range, and hands the text over to the power
-// search. Modeless: it stays open while the user edits and moves from file to file.
+// search. Modeless: it stays open while the user edits and moves from file to file. With
+// "Regular expression" the text is a pattern; one that does not compile is named under the
+// box and nothing is searched.
 // While a large file is still going into the text area, searching it would see half of it:
 // beeps and says so in the status bar, and returns true.
 bool RefuseWhileLoading(MainWindowServices& services);

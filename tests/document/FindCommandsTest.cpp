@@ -259,12 +259,19 @@ TEST_F(FindCommandsTest, ARegularExpressionFindSelectsEachMatchAndMovesOnFromAnE
         EXPECT_EQ(found, c.starts) << qPrintable(c.pattern);
         EXPECT_EQ(fake.scripted.beeps(), beeps + 1) << qPrintable(c.pattern);
     }
-    // The choice is kept, and find next follows it.
+    // The choice is kept, and find next follows it from the end of each match.
     EXPECT_EQ(ReadSetting(fake.state, "Search", "FindRegex"), "1");
-    fake.state.FindStart = 0;
-    Trigger("mnuEditFindNext");
-    EXPECT_EQ(fake.text->selStart(), 0);
     EXPECT_EQ(fake.state.FindOptions, FindRegex | FindMatchCase);
+    ShowText("hello big world");
+    InDialog<QLineEdit>("txtSearch")->setText("\\w+");
+    fake.state.FindStart = 0;
+    fake.state.FindEnd = 15;
+    QList<qint64> found;
+    for (int press = 0; press < 3; ++press) {
+        Trigger("mnuEditFindNext");
+        found << fake.text->selStart();
+    }
+    EXPECT_EQ(found, (QList<qint64>{0, 6, 10}));
 }
 
 TEST_F(FindCommandsTest, ABadPatternIsShownBesideTheBoxAndFindsNothing) {
