@@ -133,7 +133,7 @@ void FindCommands::mnuEditFindNext_Click() {
         return;
     }
     // Overlapping occurrences of a text are found too; a pattern goes on after its match,
-    // or "\\w+" would find every tail of a word.
+    // or \w+ would find every tail of a word.
     session.FindStart = found + ((session.FindOptions & FindRegex) ? std::max<qint64>(txtNotes.selLength(), 1) : 1);
 }
 
