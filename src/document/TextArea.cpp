@@ -1,5 +1,7 @@
 #include "document/TextArea.h"
 
+#include <Qsci/qscilexer.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -117,7 +117,9 @@ TEST_F(SyntaxColoursTest, WhatStaysPlain) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(open(c.file));
         EXPECT_EQ(m_area.syntaxLanguage(), c.language);
-        EXPECT_EQ(Editor(m_area)->lexer() != nullptr, c.language != SyntaxLanguage::None);
+        if (QsciScintilla* plain = Editor(m_area)) {  // rich text has an editor of its own
+            EXPECT_EQ(plain->lexer() != nullptr, c.language != SyntaxLanguage::None);
+        }
     }
 
     // Over the limit in the background too; and an emptied area is plain.
