@@ -26,10 +26,12 @@ namespace {
 constexpr int FirstPredefinedStyle = QsciScintillaBase::STYLE_DEFAULT;
 constexpr int LastPredefinedStyle = QsciScintillaBase::STYLE_LASTPREDEFINED;
 
-// The lexer's own colour made readable where the user's text goes: its black is the user's
-// text colour, and on a dark background every colour is turned light with its hue kept.
-QColor ReadableColour(const QColor& colour, const QColor& lexerText, const TextLook& look) {
-    if (colour == lexerText)
+// The lexer's own colour made readable where the user's text goes: its black, and whatever
+// it gives its default style (text not coloured yet shows in that), is the user's text
+// colour; on a dark background every other colour is turned light with its hue kept.
+QColor ReadableColour(const QsciLexer& lexer, int style, const TextLook& look) {
+    const QColor colour = lexer.color(style);
+    if (style == lexer.defaultStyle() || colour == lexer.defaultColor())
         return look.text;
     if (look.back.lightness() >= 128)
         return colour;
@@ -74,7 +76,6 @@ QsciLexer* NewLexer(SyntaxLanguage language, QObject* parent) {
 void ApplyLexerStyles(PlainEditor& editor, const QsciLexer& lexer, const TextLook& look) {
     const QByteArray family = look.family.toUtf8();
     const long size = qRound(look.points * int(QsciScintillaBase::SC_FONT_SIZE_MULTIPLIER));
-    const QColor lexerText = lexer.defaultColor();
     for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
         if (style >= FirstPredefinedStyle && style <= LastPredefinedStyle)
             continue;
@@ -85,8 +86,7 @@ void ApplyLexerStyles(PlainEditor& editor, const QsciLexer& lexer, const TextLoo
         editor.sci(QsciScintillaBase::SCI_STYLESETSIZEFRACTIONAL, style, size);
         editor.sci(QsciScintillaBase::SCI_STYLESETBOLD, style, look.bold || font.bold());
         editor.sci(QsciScintillaBase::SCI_STYLESETITALIC, style, look.italic || font.italic());
-        editor.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style,
-                             ReadableColour(lexer.color(style), lexerText, look));
+        editor.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, ReadableColour(lexer, style, look));
         // The lexer's tinted backgrounds would break the user's one into patches.
         editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, look.back);
         editor.sci(QsciScintillaBase::SCI_STYLESETEOLFILLED, style, 0);

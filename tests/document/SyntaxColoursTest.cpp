@@ -152,6 +152,9 @@ TEST_F(SyntaxColoursTest, TheUserFontAndBackgroundHold) {
     ASSERT_EQ(m_area.syntaxLanguage(), SyntaxLanguage::Cpp);
     expectLook("Mirel Mono", 13, QColor(0xFF, 0xF8, 0xE0));
     EXPECT_EQ(Sci(m_area, QsciScintillaBase::SCI_STYLEGETBOLD, QsciLexerCPP::Keyword), 1);
+    // Text not coloured yet (the rest of a large file) shows in the user's text colour.
+    EXPECT_EQ(Sci(m_area, QsciScintillaBase::SCI_STYLEGETFORE, QsciLexerCPP::Default),
+              ComponentColour(m_area.palette().color(QPalette::Text)));
 
     // Changed while the colours show: on a dark background the colours turn light.
     const QColor dark(0x10, 0x18, 0x20);
