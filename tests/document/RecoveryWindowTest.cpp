@@ -142,6 +142,7 @@ TEST_F(RecoveryWindowTest, AtTheNextStartTheRecoveredEditsAreOffered) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clear();
+        WriteBytes(docs + "/a.txt", "alpha\r\nline two\r\n");
         LeaveCrashedCopy(docs + "/a.txt", "recovered\r\ntext");
         if (c.choice)
             dialogs.queue(*c.choice);
