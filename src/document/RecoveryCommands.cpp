@@ -116,9 +116,15 @@ void RecoveryCommands::WriteCopy() {
     const SessionState& session = m_services.session();
     const QString fileName = session.glbFilename;
     if (!m_session->begin()) {
-        if (!m_failureLogged)
-            WriteLog(QStringLiteral("Recovery - no copies of unsaved edits can be kept in ") + m_session->directory());
-        m_failureLogged = true;
+        LogFailureOnce(QStringLiteral("Recovery - no copies of unsaved edits can be kept in ") + m_session->directory());
+        return;
+    }
+    // The copy would cost the text's size again: where that could starve the editor itself,
+    // it waits for memory to come free rather than risk the whole program.
+    const qint64 available = AvailableMemory();
+    if (available >= 0 && txtNotes.length() > available / 2) {
+        LogFailureOnce(QStringLiteral("Recovery - not enough memory to copy the unsaved edits to ") + TextName(fileName));
+        m_idle->start(LargeTextGapMilliseconds);
         return;
     }
     QByteArray bytes;
@@ -126,9 +132,7 @@ void RecoveryCommands::WriteCopy() {
         // The one copy the window's thread makes: the worker must not read the editor.
         bytes = txtNotes.bytesToSave(fileName);
     } catch (const std::bad_alloc&) {
-        if (!m_failureLogged)
-            WriteLog(QStringLiteral("Recovery - not enough memory to copy the unsaved edits to ") + TextName(fileName));
-        m_failureLogged = true;
+        LogFailureOnce(QStringLiteral("Recovery - not enough memory to copy the unsaved edits to ") + TextName(fileName));
         m_idle->start(m_idleDelay);
         return;
     }
@@ -148,9 +152,7 @@ void RecoveryCommands::WriteCopy() {
 void RecoveryCommands::CopyWritten(const QVariant& result) {
     const QString error = result.toString();
     if (!error.isEmpty()) {
-        if (!m_failureLogged)
-            WriteLog(QStringLiteral("Recovery - the copy of the unsaved edits could not be written: ") + error);
-        m_failureLogged = true;
+        LogFailureOnce(QStringLiteral("Recovery - the copy of the unsaved edits could not be written: ") + error);
         m_unsavedSinceCopy = true;
     } else {
         m_failureLogged = false;
@@ -164,6 +166,13 @@ void RecoveryCommands::CopyWritten(const QVariant& result) {
 }
 
 void RecoveryCommands::EditsSettled() { RemoveCopy(); }
+
+// Once until a copy is written again: a full disk would otherwise fill the log too.
+void RecoveryCommands::LogFailureOnce(const QString& message) {
+    if (!m_failureLogged)
+        WriteLog(message);
+    m_failureLogged = true;
+}
 
 void RecoveryCommands::CheckCopyStillWanted() {
     const SessionState& session = m_services.session();

@@ -63,6 +63,7 @@ private:
     void CopyWritten(const QVariant& result);
     void RemoveCopy();
     void CheckCopyStillWanted();
+    void LogFailureOnce(const QString& message);
     QString RecoveryFolder() const;
 
     MainWindowServices& m_services;

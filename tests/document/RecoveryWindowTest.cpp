@@ -126,6 +126,21 @@ TEST_F(RecoveryWindowTest, TheCopyGoesWhenTheEditsAreSavedOrDiscarded) {
     }
 }
 
+TEST_F(RecoveryWindowTest, WhenNoCopyCanBeKeptTheLogSaysSoOnce) {
+    WriteBytes(folder, "a file where the folder should be");
+    auto window = Start();
+    ClickFile(*window, "a.txt");
+    const auto failures = [&] {
+        return logMessages().filter("Recovery - no copies of unsaved edits can be kept in " + folder).size();
+    };
+    Type(*window, "x");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures() == 1; }, 10000));
+    Type(*window, "y");
+    QTest::qWait(50);
+    EXPECT_EQ(failures(), 1);
+    EXPECT_EQ(Text(*window)->text(), "yxalpha\r\nline two\r\n");
+}
+
 TEST_F(RecoveryWindowTest, AtTheNextStartTheRecoveredEditsAreOffered) {
     const struct {
         const char* name;
