@@ -1,5 +1,7 @@
 #include "document/TextArea.h"
 
+#include <Qsci/qscilexer.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -26,6 +28,7 @@
 #include "document/PlainEditor.h"
 #include "document/RichEditor.h"
 #include "document/RtfCodec.h"
+#include "document/SyntaxColours.h"
 
 namespace mirel {
 
@@ -78,6 +81,11 @@ public:
     bool loadRich(const QByteArray& bytes);
     void loadPlainBytes(const QByteArray& bytes);
     void applyStyle();
+    // Colours: the language a newly loaded file may be coloured as, taking down the colours
+    // of the old one first (they belong to its document, which is about to go), and after
+    // the load the lexer that the state asks for.
+    SyntaxLanguage beginColouring(const QString& fileName, qint64 size);
+    void showColours();
     void applyReadOnly();
     bool loadBlocks(const QString& fileName, FileBlockReader& reader, int* errorNumber, QString* errorText);
     void richSelectionMoved();
@@ -117,6 +125,16 @@ public:
     QColor back;
     bool wrap = false;
     bool readOnly = false;
+
+    bool syntaxOn = false;
+    qint64 syntaxLimit = SyntaxColourSizeLimit;
+    // The language of the file shown, when it may be coloured: never for rich text, a file
+    // still loading or one shown with its long lines broken.
+    SyntaxLanguage fileLanguage = SyntaxLanguage::None;
+    // That of the file a background load brings.
+    SyntaxLanguage loadLanguage = SyntaxLanguage::None;
+    SyntaxLanguage shownLanguage = SyntaxLanguage::None;
+    QsciLexer* lexer = nullptr;
 
     BackgroundJob* loadJob = nullptr;
     BackgroundJob* saveJob = nullptr;
@@ -225,6 +243,8 @@ void TextArea::Private::applyStyle() {
                          q->palette().color(QPalette::Text));
     // Every style, the marked control bytes' one included, takes the default's look.
     plain->sci(QsciScintillaBase::SCI_STYLECLEARALL);
+    if (lexer)
+        ApplyLexerStyles(*plain, *lexer, {fontName, fontSize, bold, italic, back, q->palette().color(QPalette::Text)});
 
     if (!rich)
         return;
@@ -236,6 +256,30 @@ void TextArea::Private::applyStyle() {
     QPalette palette = rich->palette();
     palette.setColor(QPalette::Base, back);
     rich->setPalette(palette);
+}
+
+SyntaxLanguage TextArea::Private::beginColouring(const QString& fileName, qint64 size) {
+    fileLanguage = SyntaxLanguage::None;
+    showColours();
+    return size < syntaxLimit ? SyntaxLanguageForFile(fileName) : SyntaxLanguage::None;
+}
+
+void TextArea::Private::showColours() {
+    const SyntaxLanguage wanted = syntaxOn ? fileLanguage : SyntaxLanguage::None;
+    if (wanted == shownLanguage)
+        return;
+    if (lexer) {
+        plain->setLexer(nullptr);
+        delete lexer;
+        lexer = nullptr;
+    }
+    shownLanguage = wanted;
+    // The editor lets go of its lexer when it goes, so the lexer goes after it.
+    lexer = NewLexer(wanted, plain);
+    if (lexer)
+        plain->setLexer(lexer);
+    // Setting or taking away a lexer gives every style the editing component's own look.
+    applyStyle();
 }
 
 void TextArea::Private::applyReadOnly() {
@@ -334,6 +378,7 @@ void TextArea::clear() {
     d->settleSave();
     d->dropLoad();
     d->endBrokenView();
+    d->beginColouring(QString(), 0);
     d->plainRtfName.clear();
     d->showPlain();
     d->plain->clearDocument();
@@ -343,6 +388,7 @@ bool TextArea::loadFile(const QString& fileName, int* errorNumber, QString* erro
     d->settleSave();
     d->dropLoad();
     d->endBrokenView();
+    d->beginColouring(QString(), 0);
     d->plainRtfName.clear();
     FileBlockReader reader;
     if (!reader.open(fileName)) {
@@ -395,7 +441,8 @@ bool TextArea::Private::loadBlocks(const QString& fileName, FileBlockReader& rea
     // The bytes go to the editor block by block, checked for UTF-8 on the way, so the
     // file is never held twice.
     showPlain();
-    plain->beginLoad(reader.size());
+    const SyntaxLanguage language = beginColouring(fileName, reader.size());
+    plain->beginLoad(reader.size(), language != SyntaxLanguage::None);
     const PlainReadOutcome outcome = ReadPlainFile(reader, MaxReadBlock, [this](const char* data, qint64 size) {
         plain->appendLoaded(data, size);
         return true;
@@ -407,6 +454,9 @@ bool TextArea::Private::loadBlocks(const QString& fileName, FileBlockReader& rea
     }
     plain->endLoad(outcome.utf8);
     noteBrokenLines(outcome);
+    // Lines broken for the view are not the file's: they stay plain.
+    fileLanguage = outcome.linesBroken ? SyntaxLanguage::None : language;
+    showColours();
     return true;
 }
 
@@ -441,11 +491,12 @@ TextArea::Begun TextArea::openFile(const QString& fileName, int* errorNumber, QS
         return Begun::Failed;
     }
     d->showPlain();
+    d->loadLanguage = d->beginColouring(fileName, reader->size());
     // The old text goes now; the new one is filled off this thread and shown whole.
     d->plain->beginLoad(0);
     d->loading = true;
     d->applyReadOnly();
-    d->filler = d->plain->newFiller();
+    d->filler = d->plain->newFiller(d->loadLanguage != SyntaxLanguage::None);
     d->loadJob->start([reader, filler = d->filler](JobContext& job) -> QVariant {
         const qint64 size = reader->size();
         if (!filler->create(size + PlainEditor::SpareRoom))
@@ -473,6 +524,8 @@ void TextArea::Private::loadDone(const QVariant& result) {
     plain->adoptDocument(*filler, outcome.utf8);
     filler.reset();
     noteBrokenLines(outcome);
+    fileLanguage = outcome.linesBroken ? SyntaxLanguage::None : loadLanguage;
+    showColours();
     emit q->loadFinished(true);
 }
 
@@ -1006,6 +1059,17 @@ bool TextArea::isHighlighted(qint64 position) const {
 }
 
 QString TextArea::fontName() const { return d->fontName; }
+
+void TextArea::setSyntaxColours(bool on) {
+    d->syntaxOn = on;
+    d->showColours();
+}
+
+bool TextArea::syntaxColours() const { return d->syntaxOn; }
+
+SyntaxLanguage TextArea::syntaxLanguage() const { return d->shownLanguage; }
+
+void TextArea::setSyntaxSizeLimit(qint64 bytes) { d->syntaxLimit = bytes; }
 
 void TextArea::setFontName(const QString& name) {
     d->fontName = name;

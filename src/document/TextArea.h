@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/SyntaxLanguage.h"
 #include "document/TextSearch.h"
 
 class QStackedLayout;
@@ -152,6 +153,17 @@ public:
     void setFontItalic(bool italic);
     QColor backColor() const;
     void setBackColor(const QColor& color);
+    // Colours a plain file of a known language (SyntaxLanguageForFile) smaller than the size
+    // limit, in the user's font and background. Rich text, a file still loading and one
+    // shown with its long lines broken stay plain. Colouring changes no byte of the text,
+    // adds no step of undo and reports no change.
+    void setSyntaxColours(bool on);
+    bool syntaxColours() const;
+    // The language the text is coloured as now; None while it is plain.
+    SyntaxLanguage syntaxLanguage() const;
+    // Files of this size or more stay plain; SyntaxColourSizeLimit unless set. Applies to
+    // the files loaded after it.
+    void setSyntaxSizeLimit(qint64 bytes);
     // Wrap at the window edge, or no wrapping at all.
     void setWordWrap(bool wrap);
     bool wordWrap() const;
