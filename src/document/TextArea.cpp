@@ -829,8 +829,16 @@ std::vector<TextRange> RangesInUtf8(const char* bytes, const std::vector<TextRan
 }  // namespace
 
 qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QString& text) {
-    if (ranges.empty())
+    return replaceRanges(ranges, QStringList{text});
+}
+
+qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QStringList& texts) {
+    if (ranges.empty() || texts.isEmpty())
         return -1;
+    const bool one = texts.size() == 1;
+    if (!one && std::size_t(texts.size()) != ranges.size())
+        return -1;
+    const auto textOf = [&](std::size_t i) -> const QString& { return one ? texts.front() : texts[qsizetype(i)]; };
     d->settleSave();
     d->dropLoad();
     if (d->richShown) {
@@ -838,15 +846,15 @@ qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QStri
         // formatting of the text it replaces.
         QTextCursor cursor(d->rich->document());
         cursor.beginEditBlock();
-        for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
-            cursor.setPosition(static_cast<int>(range->position));
-            cursor.setPosition(static_cast<int>(range->position + range->length), QTextCursor::KeepAnchor);
-            cursor.insertText(text);
+        for (std::size_t i = ranges.size(); i-- > 0;) {
+            cursor.setPosition(static_cast<int>(ranges[i].position));
+            cursor.setPosition(static_cast<int>(ranges[i].position + ranges[i].length), QTextCursor::KeepAnchor);
+            cursor.insertText(textOf(i));
         }
         cursor.endEditBlock();
-        qint64 caret = ranges.back().position + text.size();
+        qint64 caret = ranges.back().position + textOf(ranges.size() - 1).size();
         for (std::size_t i = 0; i + 1 < ranges.size(); ++i)
-            caret += text.size() - ranges[i].length;
+            caret += textOf(i).size() - ranges[i].length;
         QTextCursor shown = d->rich->textCursor();
         shown.setPosition(static_cast<int>(caret));
         d->rich->setTextCursor(shown);
@@ -854,21 +862,26 @@ qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QStri
     }
     d->plain->keepOffMark();
     const bool wasUtf8 = d->plain->isUtf8();
+    // All the new text at once decides whether a single-byte document must become UTF-8.
+    const QString all = one ? texts.front() : texts.join(QString());
     std::vector<TextRange> moved;
     QByteArray single;
-    if (!wasUtf8 && !EncodeWindows1252(text, &single))
+    if (!wasUtf8 && !EncodeWindows1252(all, &single))
         moved = RangesInUtf8(d->plain->bytes(), ranges);  // the document is about to become UTF-8
-    const auto bytes = d->plain->encodeForInsert(text);
-    if (!bytes)
+    if (!d->plain->encodeForInsert(all))
         return -1;
     const std::vector<TextRange>& at = d->plain->isUtf8() && !wasUtf8 ? moved : ranges;
+    std::vector<QByteArray> bytes;
+    for (const QString& text : texts)
+        bytes.push_back(*d->plain->encodeForInsert(text));  // fits now: no question is asked
     // Each occurrence is replaced where it is, front to back, inside one undo step: the
     // editor moves its gap along once instead of copying the whole span.
     qint64 shift = 0;
     d->plain->sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    for (const TextRange& range : at) {
-        d->plain->replaceRange(range.position + shift, range.length, *bytes);
-        shift += bytes->size() - range.length;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const QByteArray& with = bytes[one ? 0 : i];
+        d->plain->replaceRange(at[i].position + shift, at[i].length, with);
+        shift += with.size() - at[i].length;
     }
     d->plain->sci(QsciScintillaBase::SCI_ENDUNDOACTION);
     const qint64 caret = at.back().position + at.back().length + shift;
@@ -972,23 +985,30 @@ qint64 TextArea::firstVisibleLine() const {
                          d->plain->sci(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
 }
 
-qint64 TextArea::find(const QString& text, qint64 start, qint64 end, int options) {
+qint64 TextArea::find(const QString& text, qint64 start, qint64 end, int options, QString* problem) {
     SearchableCopy richText;
-    SearchableText view;
-    if (d->richShown) {
-        richText.units = SearchableText::Units::Utf16;
-        richText.utf16 = d->rich->document()->toRawText();
-        view = richText.view();
-    } else {
-        view.units = d->plain->isUtf8() ? SearchableText::Units::Utf8 : SearchableText::Units::SingleByte;
-        view.bytes = d->plain->bytes();
-        view.size = d->plain->byteLength();
-    }
-    const TextRange found = TextFinder(text, options, view.units).find(view, start, end);
+    const SearchableText view = searchableText(richText);
+    const TextFinder finder(text, options, view.units);
+    const TextRange found = finder.find(view, start, end);
+    if (problem)
+        *problem = finder.problem();
     if (!found.found())
         return -1;
     setSelection(found.position, found.length);
     return found.position;
+}
+
+SearchableText TextArea::searchableText(SearchableCopy& richCopy) const {
+    if (d->richShown) {
+        richCopy.units = SearchableText::Units::Utf16;
+        richCopy.utf16 = d->rich->document()->toRawText();
+        return richCopy.view();
+    }
+    SearchableText view;
+    view.units = d->plain->isUtf8() ? SearchableText::Units::Utf8 : SearchableText::Units::SingleByte;
+    view.bytes = d->plain->bytes();
+    view.size = d->plain->byteLength();
+    return view;
 }
 
 SearchableCopy TextArea::searchableCopy() const {
