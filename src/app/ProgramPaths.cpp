@@ -102,6 +102,7 @@ QString ProgramPaths::iniFileName() { return configFile(g_places.baseName + QStr
 QString ProgramPaths::logFileName() { return dataFile(g_places.baseName + QStringLiteral(".log")); }
 QString ProgramPaths::errorLogFileName() { return dataFile(QStringLiteral("error.log")); }
 QString ProgramPaths::tempFileName() { return dataFile(QStringLiteral("~MirelDgtrdkvx.tmp")); }
+QString ProgramPaths::recoveryDirectory() { return dataFile(QStringLiteral("recovery")); }
 
 bool ProgramPaths::CreateUserDirectories() {
     if (g_places.layout == Layout::Portable)

@@ -56,6 +56,9 @@ public:
     // logged (the log falls back to standard error when its own folder is missing) and
     // the program goes on with its defaults; false then.
     static bool CreateUserDirectories();
+
+    // The folder of the copies of unsaved edits kept against a crash.
+    static QString recoveryDirectory();
 };
 
 // The path separator of the platform.
