@@ -24,6 +24,7 @@ QString ProgramPaths::iniFileName() { return dataFile(g_baseName + QStringLitera
 QString ProgramPaths::logFileName() { return dataFile(g_baseName + QStringLiteral(".log")); }
 QString ProgramPaths::errorLogFileName() { return dataFile(QStringLiteral("error.log")); }
 QString ProgramPaths::tempFileName() { return dataFile(QStringLiteral("~MirelDgtrdkvx.tmp")); }
+QString ProgramPaths::recoveryDirectory() { return dataFile(QStringLiteral("recovery")); }
 
 QString AppendToDirectory(const QString& directory, const QString& name) {
     if (directory.endsWith(PathSeparator))

@@ -24,6 +24,8 @@ public:
     static QString logFileName();   // <base name>.log
     static QString errorLogFileName();
     static QString tempFileName();  // scratch file of the text tools
+    // The folder of the copies of unsaved edits kept against a crash.
+    static QString recoveryDirectory();
 };
 
 // The path separator of the platform.

@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "app/BackgroundJob.h"
 #include "app/ByteEncoding.h"
@@ -92,6 +93,9 @@ public:
     qint64 bomLength() const;
     bool fail(int number, const QString& text, int* errorNumber, QString* errorText);
     QList<QByteArrayView> plainPieces() const;
+    // What a save under the name writes when it is not the plain buffer as it lies: rich
+    // text, or plain text going to an RTF name.
+    std::optional<QByteArray> serialisedText(const QString& fileName) const;
     // Background work.
     void dropLoad();
     void loadDone(const QVariant& result);
@@ -630,26 +634,48 @@ bool TextArea::saveFile(const QString& fileName, int* errorNumber, QString* erro
         return d->fail(EPERM, QStringLiteral("The file's long lines are broken only to show it: choose Break Long Lines first"),
                        errorNumber, errorText);
     try {
-        const bool rtfName = IsRtfFileName(fileName);
-        if (d->richShown) {
-            const QByteArray bytes = rtfName ? WriteRtf(*d->rich->document()) : text().toUtf8();
-            return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
-        }
-        if (rtfName && fileName != d->plainRtfName) {
-            // Plain text given an RTF name is written as an RTF document of that text.
-            QTextDocument document;
-            QFont font(d->fontName);
-            font.setPointSizeF(d->fontSize);
-            document.setDefaultFont(font);
-            document.setPlainText(text());
-            const QByteArray bytes = WriteRtf(document);
-            return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
-        }
+        if (const auto bytes = d->serialisedText(fileName))
+            return WriteFileAtomically(fileName, bytes->constData(), bytes->size(), errorNumber, errorText);
         return WriteFileAtomically(fileName, d->plainPieces(), errorNumber, errorText);
     } catch (const std::bad_alloc&) {
         // Rich text, and plain text under an RTF name, is written from a copy that may not fit.
         return d->fail(ENOMEM, QStringLiteral("There is not enough memory to save the file"), errorNumber, errorText);
     }
+}
+
+std::optional<QByteArray> TextArea::Private::serialisedText(const QString& fileName) const {
+    const bool rtfName = IsRtfFileName(fileName);
+    if (richShown)
+        return rtfName ? WriteRtf(*rich->document()) : q->text().toUtf8();
+    if (rtfName && fileName != plainRtfName) {
+        // Plain text given an RTF name is written as an RTF document of that text.
+        QTextDocument document;
+        QFont font(fontName);
+        font.setPointSizeF(fontSize);
+        document.setDefaultFont(font);
+        document.setPlainText(q->text());
+        return WriteRtf(document);
+    }
+    return std::nullopt;
+}
+
+QByteArray TextArea::bytesToSave(const QString& fileName) const {
+    if (auto bytes = d->serialisedText(fileName))
+        return *std::move(bytes);
+    const QList<QByteArrayView> pieces = d->plainPieces();
+    QByteArray bytes;
+    qsizetype size = 0;
+    for (const QByteArrayView piece : pieces)
+        size += piece.size();
+    bytes.reserve(size);
+    for (const QByteArrayView piece : pieces)
+        bytes.append(piece);
+    return bytes;
+}
+
+void TextArea::keepSavingAsBytesUnder(const QString& fileName) {
+    if (!d->plainRtfName.isEmpty())
+        d->plainRtfName = fileName;
 }
 
 bool TextArea::isRich() const { return d->richShown; }
@@ -803,8 +829,16 @@ std::vector<TextRange> RangesInUtf8(const char* bytes, const std::vector<TextRan
 }  // namespace
 
 qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QString& text) {
-    if (ranges.empty())
+    return replaceRanges(ranges, QStringList{text});
+}
+
+qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QStringList& texts) {
+    if (ranges.empty() || texts.isEmpty())
         return -1;
+    const bool one = texts.size() == 1;
+    if (!one && std::size_t(texts.size()) != ranges.size())
+        return -1;
+    const auto textOf = [&](std::size_t i) -> const QString& { return one ? texts.front() : texts[qsizetype(i)]; };
     d->settleSave();
     d->dropLoad();
     if (d->richShown) {
@@ -812,15 +846,15 @@ qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QStri
         // formatting of the text it replaces.
         QTextCursor cursor(d->rich->document());
         cursor.beginEditBlock();
-        for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
-            cursor.setPosition(static_cast<int>(range->position));
-            cursor.setPosition(static_cast<int>(range->position + range->length), QTextCursor::KeepAnchor);
-            cursor.insertText(text);
+        for (std::size_t i = ranges.size(); i-- > 0;) {
+            cursor.setPosition(static_cast<int>(ranges[i].position));
+            cursor.setPosition(static_cast<int>(ranges[i].position + ranges[i].length), QTextCursor::KeepAnchor);
+            cursor.insertText(textOf(i));
         }
         cursor.endEditBlock();
-        qint64 caret = ranges.back().position + text.size();
+        qint64 caret = ranges.back().position + textOf(ranges.size() - 1).size();
         for (std::size_t i = 0; i + 1 < ranges.size(); ++i)
-            caret += text.size() - ranges[i].length;
+            caret += textOf(i).size() - ranges[i].length;
         QTextCursor shown = d->rich->textCursor();
         shown.setPosition(static_cast<int>(caret));
         d->rich->setTextCursor(shown);
@@ -828,21 +862,26 @@ qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QStri
     }
     d->plain->keepOffMark();
     const bool wasUtf8 = d->plain->isUtf8();
+    // All the new text at once decides whether a single-byte document must become UTF-8.
+    const QString all = one ? texts.front() : texts.join(QString());
     std::vector<TextRange> moved;
     QByteArray single;
-    if (!wasUtf8 && !EncodeWindows1252(text, &single))
+    if (!wasUtf8 && !EncodeWindows1252(all, &single))
         moved = RangesInUtf8(d->plain->bytes(), ranges);  // the document is about to become UTF-8
-    const auto bytes = d->plain->encodeForInsert(text);
-    if (!bytes)
+    if (!d->plain->encodeForInsert(all))
         return -1;
     const std::vector<TextRange>& at = d->plain->isUtf8() && !wasUtf8 ? moved : ranges;
+    std::vector<QByteArray> bytes;
+    for (const QString& text : texts)
+        bytes.push_back(*d->plain->encodeForInsert(text));  // fits now: no question is asked
     // Each occurrence is replaced where it is, front to back, inside one undo step: the
     // editor moves its gap along once instead of copying the whole span.
     qint64 shift = 0;
     d->plain->sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    for (const TextRange& range : at) {
-        d->plain->replaceRange(range.position + shift, range.length, *bytes);
-        shift += bytes->size() - range.length;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const QByteArray& with = bytes[one ? 0 : i];
+        d->plain->replaceRange(at[i].position + shift, at[i].length, with);
+        shift += with.size() - at[i].length;
     }
     d->plain->sci(QsciScintillaBase::SCI_ENDUNDOACTION);
     const qint64 caret = at.back().position + at.back().length + shift;
@@ -946,23 +985,30 @@ qint64 TextArea::firstVisibleLine() const {
                          d->plain->sci(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
 }
 
-qint64 TextArea::find(const QString& text, qint64 start, qint64 end, int options) {
+qint64 TextArea::find(const QString& text, qint64 start, qint64 end, int options, QString* problem) {
     SearchableCopy richText;
-    SearchableText view;
-    if (d->richShown) {
-        richText.units = SearchableText::Units::Utf16;
-        richText.utf16 = d->rich->document()->toRawText();
-        view = richText.view();
-    } else {
-        view.units = d->plain->isUtf8() ? SearchableText::Units::Utf8 : SearchableText::Units::SingleByte;
-        view.bytes = d->plain->bytes();
-        view.size = d->plain->byteLength();
-    }
-    const TextRange found = TextFinder(text, options, view.units).find(view, start, end);
+    const SearchableText view = searchableText(richText);
+    const TextFinder finder(text, options, view.units);
+    const TextRange found = finder.find(view, start, end);
+    if (problem)
+        *problem = finder.problem();
     if (!found.found())
         return -1;
     setSelection(found.position, found.length);
     return found.position;
+}
+
+SearchableText TextArea::searchableText(SearchableCopy& richCopy) const {
+    if (d->richShown) {
+        richCopy.units = SearchableText::Units::Utf16;
+        richCopy.utf16 = d->rich->document()->toRawText();
+        return richCopy.view();
+    }
+    SearchableText view;
+    view.units = d->plain->isUtf8() ? SearchableText::Units::Utf8 : SearchableText::Units::SingleByte;
+    view.bytes = d->plain->bytes();
+    view.size = d->plain->byteLength();
+    return view;
 }
 
 SearchableCopy TextArea::searchableCopy() const {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "document/SyntaxLanguage.h"
@@ -34,6 +35,12 @@ public:
     // cannot hold (ENOMEM) is refused before it is read; running out of memory while
     // loading is a failure like any other.
     bool loadFile(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
+    // The bytes saveFile would write under the name, in one copy taken now (a byte-order
+    // mark the file had included). Throws std::bad_alloc when the copy does not fit.
+    QByteArray bytesToSave(const QString& fileName) const;
+    // The text just loaded from a stand-in file (a copy of its unsaved edits) belongs to
+    // this one: when it was bytes under an RTF name, it is saved there as bytes too.
+    void keepSavingAsBytesUnder(const QString& fileName);
     // Writes the area to the file, as RTF when the name ends in "RTF", else the plain
     // buffer's bytes exactly (rich text: its plain text in UTF-8), a byte-order mark the
     // file had in front. A file of an RTF name that held no RTF was shown as its bytes and
@@ -109,6 +116,8 @@ public:
     // replacement. Returns that position, or -1 when the edit was refused (read-only
     // aside, as replaceSelection) or there was nothing to replace.
     qint64 replaceRanges(const std::vector<TextRange>& ranges, const QString& text);
+    // The same with a text for each range (`texts` as long as `ranges`), or one for all.
+    qint64 replaceRanges(const std::vector<TextRange>& ranges, const QStringList& texts);
 
     // 0-based line of a buffer position, following the area's own line breaking.
     int lineFromPosition(qint64 position) const;
@@ -126,8 +135,13 @@ public:
 
     // Searches [start, end) for the text (FindWholeWord, FindMatchCase) as the classic rich
     // text box's Find does: the occurrence found becomes the selection and its position is
-    // returned; -1 leaves the selection as it was.
-    qint64 find(const QString& text, qint64 start, qint64 end, int options);
+    // returned; -1 leaves the selection as it was. With FindRegex the text is a pattern;
+    // `problem` (may be null) is told why nothing was found when the pattern does not
+    // compile or a match ran too long, and emptied otherwise.
+    qint64 find(const QString& text, qint64 start, qint64 end, int options, QString* problem = nullptr);
+    // The text as find reads it, without a copy of the plain text: valid until the next edit.
+    // A rich text is copied into `richCopy`, which must outlive the view.
+    SearchableText searchableText(SearchableCopy& richCopy) const;
     // A copy of the text in the units find counts, for a search off the window's thread.
     SearchableCopy searchableCopy() const;
     // Text shown in a colour over the document, as find-all marks it: no edit, no undo step,
