@@ -344,9 +344,10 @@ std::map<QString, Result> Run(const Data& data, const QString& programDir, Heart
             PostKey(editor, Qt::Key_X, QStringLiteral("x"));
         },
         [&] {
-            // The component styles what it shows; the default style 0 means not yet.
+            // The character typed shows as a name once the colouring has reached it; the
+            // component gives text it has not coloured yet the default style, 0.
             return area.length() == codeSize + 1 &&
-                   editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(codeSize - 2)) != 0;
+                   editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(codeSize)) != 0;
         });
     return results;
 }
