@@ -198,7 +198,9 @@ bool frmMirel::SaveCurrentFile() {
 }
 
 void frmMirel::DisplayOutputResults(const QString& text) {
-    if (m_tools->SendsOutputToScrapPaper())
+    // A text that takes no changes (read-only mode, long lines shown broken) is never
+    // replaced by a tool's output; the output goes to the scrap paper so it is not lost.
+    if (m_tools->SendsOutputToScrapPaper() || txtNotes->isReadOnly())
         m_scrap->SendToScrapPaper(text);
     else
         txtNotes->setText(text);

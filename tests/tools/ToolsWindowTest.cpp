@@ -110,6 +110,19 @@ TEST_F(ToolsWindowTest, ARichTextIsReadAndReplacedAsItsPlainText) {
     EXPECT_EQ(Text(*window)->text().trimmed(), "see http://r.example/x\ntag");
 }
 
+TEST_F(ToolsWindowTest, OutputMeantForAReadOnlyTextGoesToTheScrapPaper) {
+    CreateDefaultIni(path("mirel.ini"));
+    auto window = MainWindowDriver::Start(Settings{{"last_session/glbPathname", docs}, {"TextEditor/ReadOnly", "1"}});
+    ClickFile(*window, "page.txt");
+    const QString original = Text(*window)->text();
+    Trigger(*window, "mnuTools3");
+    ASSERT_FALSE(Checked(*window, "mnuTools3"));
+    RunTool(*window, "mnuTools7");
+    EXPECT_EQ(Text(*window)->text(), original);
+    EXPECT_FALSE(window->session().TextModified);
+    EXPECT_EQ(ScrapText(*window), "see http://a.example/x and\r\nmail joe@example.org\r\n");
+}
+
 TEST_F(ToolsWindowTest, OutputMeantForTheTextIsDroppedWhenTheTextChangedMeanwhile) {
     auto window = Start();
     ClickFile(*window, "page.txt");
