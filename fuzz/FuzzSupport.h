@@ -36,18 +36,23 @@ inline bool HasLineEnd(const QString& text) {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
-// The application object lives for the whole run; the readers ask it for the program's
-// name and, for text documents, the fonts.
+// The application object lives for the whole run and is never destroyed: the fuzzer ends
+// the process from inside a run, and Qt's own globals may be gone by the time a static
+// application object would be. The readers ask it for the program's name and, for text
+// documents, the fonts.
 inline void StartApplication(bool gui) {
     static int argc = 1;
     static char name[] = "mirel-fuzz";
     static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = nullptr;
+    if (app)
+        return;
     if (gui) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
+        app = new QGuiApplication(argc, argv);
     } else {
-        static QCoreApplication app(argc, argv);
+        app = new QCoreApplication(argc, argv);
     }
 }
 

@@ -67,7 +67,7 @@ QByteArray IniFile::bytes() const {
     QString text;
     for (const QString& line : m_lines)
         text += line + m_lineEnd;
-    return text.toUtf8();
+    return EncodeText(text);
 }
 
 bool IniFile::save(QString* error) const {

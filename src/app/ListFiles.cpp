@@ -35,7 +35,7 @@ QByteArray ListFileBytes(const QStringList& lines) {
     QString text;
     for (const QString& line : lines)
         text += line + CrLf;
-    return text.toUtf8();
+    return EncodeText(text);
 }
 
 // A list file holds one entry a line, so a lone LF (a file edited with a Linux editor)
