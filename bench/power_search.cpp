@@ -2,7 +2,7 @@
 // tree, and prints the rows, the matching lines and the time.
 //
 //   bench_power_search --text T --patterns "*.c;*.h" --pathlist FILE
-//                      --form details|names|lines [--ignore-case] [--runs N] [--threads N]
+//                      --form details|names|lines [--ignore-case] [--regex] [--runs N] [--threads N]
 //
 // The path list file holds one directory a line, as the program's path lists do (an entry
 // ending in "*" takes its sub-directories too). With --form lines every row goes into the
@@ -31,6 +31,7 @@ struct Options {
     QString pathList;
     ResultForm form = ResultForm::FileDetails;
     bool ignoreCase = false;
+    bool regex = false;
     int runs = 1;
     int threads = 0;
 };
@@ -41,6 +42,10 @@ bool Parse(const QStringList& arguments, Options& options) {
         const QString value = arguments.value(at + 1);
         if (name == "--ignore-case") {
             options.ignoreCase = true;
+            continue;
+        }
+        if (name == "--regex") {
+            options.regex = true;
             continue;
         }
         if (at + 1 >= arguments.size())
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
     if (!Parse(app.arguments(), options)) {
         std::fprintf(stderr,
                      "usage: bench_power_search --text T --patterns \"*.c;*.h\" --pathlist FILE "
-                     "--form details|names|lines [--ignore-case] [--runs N] [--threads N]\n");
+                     "--form details|names|lines [--ignore-case] [--regex] [--runs N] [--threads N]\n");
         return 2;
     }
     bool ok = false;
@@ -89,6 +94,7 @@ int main(int argc, char** argv) {
     SearchRequest request;
     request.text = options.text;
     request.caseSensitive = !options.ignoreCase;
+    request.regex = options.regex;
     request.patternList = options.patterns;
     request.form = options.form;
     request.threads = options.threads;

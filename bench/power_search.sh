@@ -59,6 +59,14 @@ sum_counts() { awk -F: '{ s += $NF } END { print s + 0 }' "$OUT"; }  # rg -c lea
 ours() { "$BENCH" --text "$1" --patterns '*.c;*.h' --pathlist "$PATHLIST" --form "$2" ${3:+$3} --runs "$RUNS"; }
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2" | head -1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# One row of the table from OURS_MS, GREP_MS, RG_MS and the three counts.
+print_row() {
+  local same
+  same=$([[ $OURS_LINES == "$GREP_SUM" && $OURS_LINES == "$RG_SUM" ]] && echo "equal ($OURS_LINES)" ||
+    echo "DIFFER ours=$OURS_LINES grep=$GREP_SUM rg=$RG_SUM")
+  printf '%-44s %10s %10s %10s %8s %8s %s\n' "$1" "$OURS_MS" "$GREP_MS" \
+    "$RG_MS" "$(ratio "$OURS_MS" "$GREP_MS")" "$(ratio "$OURS_MS" "$RG_MS")" "$same"
+}
 
 echo "tree: $TREE ($(wc -l <"$PATHLIST") directories in the path list), locale $LC_ALL, $(nproc) cores"
 echo "our threads: $(nproc) (one a core); rg picks its own (one a core); grep has one"
@@ -80,10 +88,28 @@ for needle in static wakeup_preempt; do
         RG_MS=$(median_ms rg_n $mode "$needle")
         RG_SUM=$(wc -l <"$OUT")
       fi
-      SAME=$([[ $OURS_LINES == "$GREP_SUM" && $OURS_LINES == "$RG_SUM" ]] && echo "equal ($OURS_LINES)" ||
-        echo "DIFFER ours=$OURS_LINES grep=$GREP_SUM rg=$RG_SUM")
-      printf '%-44s %10s %10s %10s %8s %8s %s\n' "$form ${mode:-case-sensitive} '$needle'" "$OURS_MS" "$GREP_MS" \
-        "$RG_MS" "$(ratio "$OURS_MS" "$GREP_MS")" "$(ratio "$OURS_MS" "$RG_MS")" "$SAME"
+      print_row "$form ${mode:-case-sensitive} '$needle'"
     done
+  done
+done
+
+# Regular expressions: the same counts beside grep -E and rg, which read these patterns alike.
+grep_ce() { grep -rcE "$@" --include='*.c' --include='*.h' "$TREE" >"$OUT" || true; }
+grep_ne() { grep -rnE "$@" --include='*.c' --include='*.h' "$TREE" >"$OUT" || true; }
+rg_ce() { rg -c "$@" -g '*.c' -g '*.h' "$TREE" >"$OUT" || true; }
+rg_ne() { rg -n "$@" -g '*.c' -g '*.h' "$TREE" >"$OUT" || true; }
+for pattern in 'static (inline )?int [a-z_]+\(' '^#define [A-Z_]+_H$'; do
+  for form in details lines; do
+    OURS=$(ours "$pattern" "$form" --regex)
+    OURS_MS=$(field median_ms "$OURS")
+    OURS_LINES=$(field matching_lines "$OURS")
+    if [[ $form == details ]]; then
+      GREP_MS=$(median_ms grep_ce "$pattern"); GREP_SUM=$(sum_counts)
+      RG_MS=$(median_ms rg_ce "$pattern"); RG_SUM=$(sum_counts)
+    else
+      GREP_MS=$(median_ms grep_ne "$pattern"); GREP_SUM=$(wc -l <"$OUT")
+      RG_MS=$(median_ms rg_ne "$pattern"); RG_SUM=$(wc -l <"$OUT")
+    fi
+    print_row "$form regex '$pattern'"
   done
 done

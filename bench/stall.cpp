@@ -5,7 +5,8 @@
 //   bench_stall DATA_DIR [RUNS]
 //
 // DATA_DIR holds `files/` (a folder of many files, none hidden, no sub-folders), `big.log`
-// (a big text file) and `line.txt` (one long line). Each run starts a fresh window on a
+// (a big text file), `line.txt` (one long line) and `big.c` (C source, smaller than the size
+// that stays plain). Each run starts a fresh window on a
 // temporary program folder, in DATA_DIR, then:
 //   folder   enters files/ and waits until the list and the status bar count show it all;
 //   pattern  types "*.txt" in the pattern box, a key every 100 ms, until list and count show it;
@@ -13,6 +14,8 @@
 //   save     with one character typed and taken back (so the file stays the same), saves
 //            big.log and waits until the file on disk is replaced and the text is clean;
 //   line     with line.txt open and the caret at its end, types a character, then End.
+//   colours  with big.c open in colour, goes to its end (Ctrl+End) and types a character
+//            there, and waits until the end of the text shows in colour.
 // Whether the window does the work at once or in the background, each scenario waits for the
 // visible result with the event loop running, then watches 300 ms more for late stalls.
 //
@@ -221,11 +224,12 @@ struct Data {
     QString folder;
     QString big;
     QString line;
+    QString code;
     int allFiles = 0;
     int txtFiles = 0;
 };
 
-const char* const Scenarios[] = {"folder", "pattern", "open", "save", "line"};
+const char* const Scenarios[] = {"folder", "pattern", "open", "save", "line", "colours"};
 
 std::map<QString, Result> Run(const Data& data, const QString& programDir, Heartbeat& heartbeat) {
     std::map<QString, Result> results;
@@ -314,6 +318,30 @@ std::map<QString, Result> Run(const Data& data, const QString& programDir, Heart
             });
         },
         [&] { return endDone && area.length() == textSize + 1 && CaretPosition(area) == textSize + 1; });
+
+    // A large source file in colour: the editor colours from the start, so the end of the
+    // text is the farthest it can be asked to reach.
+    const qint64 codeSize = FileSize(data.code);
+    area.setSyntaxColours(true);
+    window->OpenFileByPath(data.code);
+    Require([&] { return !area.isLoading() && area.length() == codeSize && !area.isReadOnly(); },
+            "big.c was not shown");
+    if (area.syntaxLanguage() == mirel::SyntaxLanguage::None) {
+        std::fprintf(stderr, "big.c is not shown in colour\n");
+        std::exit(1);
+    }
+    auto* editor = qobject_cast<QsciScintillaBase*>(area.editor());
+    results["colours"] = Measure(
+        heartbeat,
+        [&] {
+            QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier));
+            PostKey(editor, Qt::Key_X, QStringLiteral("x"));
+        },
+        [&] {
+            // The component styles what it shows; the default style 0 means not yet.
+            return area.length() == codeSize + 1 &&
+                   editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(codeSize - 2)) != 0;
+        });
     return results;
 }
 
@@ -338,12 +366,13 @@ int main(int argc, char* argv[]) {
     data.folder = data.dir + QStringLiteral("/files");
     data.big = data.dir + QStringLiteral("/big.log");
     data.line = data.dir + QStringLiteral("/line.txt");
+    data.code = data.dir + QStringLiteral("/big.c");
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const QDir folder(data.folder);
     data.allFiles = folder.entryList(QDir::Files).size();
     data.txtFiles = folder.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::CaseSensitive).size();
-    if (data.allFiles == 0 || FileSize(data.big) <= 0 || FileSize(data.line) <= 0) {
-        std::fprintf(stderr, "%s lacks files/, big.log or line.txt\n", qPrintable(data.dir));
+    if (data.allFiles == 0 || FileSize(data.big) <= 0 || FileSize(data.line) <= 0 || FileSize(data.code) <= 0) {
+        std::fprintf(stderr, "%s lacks files/, big.log, line.txt or big.c\n", qPrintable(data.dir));
         return 2;
     }
     std::printf("%d files (%d *.txt), big.log %lld bytes, line.txt %lld bytes\n", data.allFiles, data.txtFiles,

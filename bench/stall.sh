@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # How long the window stops answering: runs the real main window offscreen through entering
-# a folder of 100,000 files, typing a pattern there, opening and saving a 1 GB text file and
-# typing in a file of one 50 MB line, while a 5 ms heartbeat on the window's thread records
-# the longest gap (bench_stall). Prints each scenario's longest stall and total time.
+# a folder of 100,000 files, typing a pattern there, opening and saving a 1 GB text file,
+# typing in a file of one 50 MB line and going to the end of 40 MB of C in colour, while a
+# 5 ms heartbeat on the window's thread records the longest gap (bench_stall). Prints each
+# scenario's longest stall and total time.
 #
 #   bench/stall.sh [BUILD_DIR] [RUNS]
 #
 # BUILD_DIR defaults to build (a Release build with the benchmarks), RUNS to 3. The test data
-# is made once in STALL_DATA (default /tmp/mirel-stall): about 1.1 GB, never in the checkout.
+# is made once in STALL_DATA (default /tmp/mirel-stall): about 1.2 GB, never in the checkout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -48,7 +49,17 @@ if [[ ! -f $data/line.txt ]]; then
   head -c 39321600 /dev/urandom | base64 -w0 >"$data/line.tmp"
   mv "$data/line.tmp" "$data/line.txt"
 fi
-cat "$data/big.log" "$data/line.txt" >/dev/null   # a warm page cache for every run
+# 40 MB of C source, below the size that stays plain.
+if [[ ! -f $data/big.c ]]; then
+  awk 'BEGIN {
+    for (i = 0; size < 41943040; i++) {
+      block = sprintf("/* Step %d of the table. */\nstatic int step_%d(int value)\n{\n    return value * %d + 1; // next\n}\n\n", i, i, i)
+      printf "%s", block
+      size += length(block)
+    }
+  }' >"$data/big.c"
+fi
+cat "$data/big.log" "$data/line.txt" "$data/big.c" >/dev/null   # a warm page cache for every run
 
 echo "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $runs runs, data in $data"
 export QT_QPA_PLATFORM=offscreen

@@ -35,6 +35,8 @@ namespace mirel {
 namespace {
 
 const QString ViewingCaption = QStringLiteral("Mirel - ");
+const QString SyntaxColoursSection = QStringLiteral("display");
+const QString SyntaxColoursKey = QStringLiteral("syntaxColours");
 }  // namespace
 
 DocumentCommands::DocumentCommands(MainWindowServices& services, QWidget* toolbar)
@@ -95,6 +97,9 @@ DocumentCommands::DocumentCommands(MainWindowServices& services, QWidget* toolba
     mnuOptShowHexChar = NewToggle(this, "mnuOptShowHexChar",
                                   QStringLiteral("Show &ASCII value of current letter in status bar"), false,
                                   &DocumentCommands::mnuOptShowHexChar_Click);
+    mnuViewSyntaxColours = NewToggle(this, "mnuViewSyntaxColours", QStringLiteral("S&yntax Colours"), true,
+                                     &DocumentCommands::mnuViewSyntaxColours_Click);
+    txtNotes.setSyntaxColours(mnuViewSyntaxColours->isChecked());
     if (QAbstractButton* save = services.toolbarButton(QStringLiteral("cmdToolbar0"))) {
         save->setEnabled(true);
         connect(save, &QAbstractButton::clicked, this, &DocumentCommands::mnuFileSave_Click);
@@ -151,6 +156,12 @@ void DocumentCommands::RestoreFontSettings() {
     // Within the slider's sizes: a size the text cannot be drawn in would also be stored again.
     if (const QString size = ReadSetting(session, font, QStringLiteral("size")); !size.isEmpty() && IniNumber(size) > 0)
         txtNotes.setFontSize(std::clamp<double>(IniNumber(size), Slider1->minimum(), Slider1->maximum()));
+}
+
+void DocumentCommands::RestoreSyntaxColours() {
+    const QString stored = ReadSetting(m_services.session(), SyntaxColoursSection, SyntaxColoursKey);
+    mnuViewSyntaxColours->setChecked(stored != QLatin1String("0"));
+    txtNotes.setSyntaxColours(mnuViewSyntaxColours->isChecked());
 }
 
 void DocumentCommands::StoreTextAreaFont() {
@@ -430,6 +441,12 @@ void DocumentCommands::status_PanelClick(const QString& key) {
     if (key == QLatin1String("Total"))
         mnuOptShowHexChar->trigger();
     ShowCaretPosition();
+}
+
+void DocumentCommands::mnuViewSyntaxColours_Click() {
+    txtNotes.setSyntaxColours(mnuViewSyntaxColours->isChecked());
+    WriteSetting(m_services.session(), SyntaxColoursSection, SyntaxColoursKey,
+                 BoolToIni(mnuViewSyntaxColours->isChecked()));
 }
 
 void DocumentCommands::mnuOptShowHexChar_Click() {

@@ -36,6 +36,8 @@ public:
     void RestoreTextAreaFont();
     void RestoreShowAsciiChar();
     void RestoreFontSettings();
+    // Syntax colours as last chosen (on when never chosen).
+    void RestoreSyntaxColours();
     // Exit steps.
     void StoreTextAreaFont();
     void StoreFontSettings();
@@ -110,6 +112,7 @@ private:
     void Slider1_Change(int value);
     void status_PanelClick(const QString& key);
     void mnuOptShowHexChar_Click();
+    void mnuViewSyntaxColours_Click();
     void mnuFileSave_Click();
     void AutoSaveToggle();
     void OfferToBreakLongLines();
@@ -122,6 +125,7 @@ private:
     QCheckBox* chkAutoSave = nullptr;
     QAction* mnuFileAutoSave = nullptr;
     QAction* mnuOptShowHexChar = nullptr;
+    QAction* mnuViewSyntaxColours = nullptr;
     QAction* mnuEditBreakLongLines = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;
     QString m_loadError;  // the text area's reason when the last load failed

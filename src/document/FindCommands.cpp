@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QShortcut>
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "app/BackgroundJob.h"
@@ -55,7 +56,10 @@ FindCommands::FindCommands(MainWindowServices& services)
         FindAllEnded(true);
     });
     connect(m_findAll, &BackgroundJob::stopped, this, [this] { FindAllEnded(false); });
-    connect(m_findAll, &BackgroundJob::failed, this, [this] { FindAllEnded(false); });
+    connect(m_findAll, &BackgroundJob::failed, this, [this](const QString& reason) {
+        FindAllEnded(false);
+        m_services.statusPanels().setPanelText(QStringLiteral("Status"), reason);
+    });
     // Marks found in a text that has changed since would land in the wrong places.
     connect(&txtNotes, &TextArea::textChanged, this, &FindCommands::StopFindAll);
     m_stopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &services.mainWindow());
@@ -118,14 +122,19 @@ void FindCommands::mnuEditFindNext_Click() {
     if (RefuseWhileLoading())
         return;
     const qint64 end = std::min(session.FindEnd, txtNotes.length());  // the text may have shrunk
-    const qint64 found = txtNotes.find(session.FindText, session.FindStart, end, session.FindOptions);
+    QString problem;
+    const qint64 found = txtNotes.find(session.FindText, session.FindStart, end, session.FindOptions, &problem);
     // The occurrence reached loses its find-all mark.
     txtNotes.removeHighlights(txtNotes.selStart(), txtNotes.selLength());
     if (found < 0) {
         m_services.dialogs().beep();
+        if (!problem.isEmpty())  // no box to show it beside: the status bar says it
+            m_services.statusPanels().setPanelText(QStringLiteral("Status"), problem);
         return;
     }
-    session.FindStart = found + 1;  // overlapping occurrences are found too
+    // Overlapping occurrences of a text are found too; a pattern goes on after its match,
+    // or \w+ would find every tail of a word.
+    session.FindStart = found + ((session.FindOptions & FindRegex) ? std::max<qint64>(txtNotes.selLength(), 1) : 1);
 }
 
 void FindCommands::mnuEditFindAll_Click() {
@@ -140,6 +149,15 @@ void FindCommands::mnuEditFindAll_Click() {
                                                        QStringLiteral("Find all and Highlight"), QString(), {});
     if (text.isEmpty())
         return;
+    // The quick search dialog's "Regular expression" choice holds here too.
+    const bool regex = ReadSetting(session, frmSearch::RegexSection, frmSearch::RegexKey) == QLatin1String("1");
+    session.FindOptions = (session.FindOptions & ~FindRegex) | (regex ? FindRegex : 0);
+    if (const QString problem = FindTextProblem(text, session.FindOptions, SearchableText::Units::Utf8);
+        !problem.isEmpty()) {
+        m_services.dialogs().messageBox(problem, MsgButtons::Ok, MsgIcon::Warning,
+                                        QStringLiteral("Find all and Highlight"));
+        return;
+    }
     StartFindAll(text);
 }
 
@@ -231,7 +249,10 @@ void FindCommands::StartFindAll(const QString& text) {
     const int options = session.FindOptions;
     m_findAll->start([copy, text, options, end](JobContext& job) {
         const TextFinder finder(text, options, copy.units);
-        return QVariant::fromValue(finder.findAll(copy.view(), 0, end, &job));
+        std::vector<TextRange> rest = finder.findAll(copy.view(), 0, end, &job);
+        if (!finder.problem().isEmpty())
+            throw std::runtime_error(finder.problem().toStdString());
+        return QVariant::fromValue(std::move(rest));
     });
 }
 

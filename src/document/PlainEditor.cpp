@@ -44,6 +44,10 @@ constexpr int ConversionToken = 1;
 
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
+long DocumentOptions(bool styled) {
+    return styled ? QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT : QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE;
+}
+
 // The first character of the text that Windows-1252 cannot hold, a surrogate pair whole.
 QString FirstForeignCharacter(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -94,6 +98,9 @@ PlainEditor::PlainEditor(QWidget* parent) : QsciScintilla(parent) {
     // view again (a tenth of a second for a window of 4 KB lines). Keeping the lines in view
     // costs their layouts' memory only, unlike keeping every line of the document.
     sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    // A coloured file is coloured as far as the view reaches in slices of idle time, so a
+    // jump to the end of a large one shows at once and takes its colours a moment later.
+    sci(SCI_SETIDLESTYLING, SC_IDLESTYLING_TOVISIBLE);
     // Drops belong to the text area, which decides what to insert.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
@@ -142,7 +149,7 @@ void PlainEditor::setCodePage(bool utf8) {
     }
 }
 
-void PlainEditor::beginLoad(qint64 expectedSize) {
+void PlainEditor::beginLoad(qint64 expectedSize, bool styled) {
     // An edit made before the load is reported before it, never after.
     flushEdited();
     if (!m_loading)
@@ -151,11 +158,11 @@ void PlainEditor::beginLoad(qint64 expectedSize) {
     m_characterIndex = false;
     m_compositionRefused = false;
     // A fresh document for each file: its memory fits the file (the old one is freed even
-    // when it was far larger), and it keeps no styling bytes, which plain text never uses.
+    // when it was far larger), and it keeps no styling bytes unless it is to be coloured.
     // The base editor's own document handle still names the first document, long gone; no
     // document is ever handed between editors here, so nothing reads it.
     const qint64 room = std::max<qint64>(expectedSize, 0) + SpareRoom;
-    void* document = reinterpret_cast<void*>(sci(SCI_CREATEDOCUMENT, room, SC_DOCUMENTOPTION_STYLES_NONE));
+    void* document = reinterpret_cast<void*>(sci(SCI_CREATEDOCUMENT, room, DocumentOptions(styled)));
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
     sci(SCI_ALLOCATE, room);
@@ -195,7 +202,7 @@ bool DocumentFiller::create(qint64 size) {
     // thread.
     m_loader = reinterpret_cast<ILoader*>(m_editor->SendScintilla(
         QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(std::max<qint64>(size, 0)),
-        static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE)));
+        DocumentOptions(m_styled)));
     return m_loader != nullptr;
 }
 
@@ -209,8 +216,8 @@ void* DocumentFiller::take() {
     return document;
 }
 
-std::shared_ptr<DocumentFiller> PlainEditor::newFiller() const {
-    return std::shared_ptr<DocumentFiller>(new DocumentFiller(this));
+std::shared_ptr<DocumentFiller> PlainEditor::newFiller(bool styled) const {
+    return std::shared_ptr<DocumentFiller>(new DocumentFiller(this, styled));
 }
 
 void PlainEditor::adoptDocument(DocumentFiller& filler, bool utf8) {
@@ -224,6 +231,12 @@ void PlainEditor::adoptDocument(DocumentFiller& filler, bool utf8) {
     // A new document starts single-byte with the component's own look for it.
     setCodePage(utf8);
     endLoad(utf8);
+}
+
+void PlainEditor::recolor(int start, int end) {
+    // Setting a lexer has already marked the whole document for colouring.
+    if (end >= 0)
+        QsciScintilla::recolor(start, end);
 }
 
 void PlainEditor::appendLoaded(const char* data, qint64 size) {

@@ -31,10 +31,11 @@ public:
 
 private:
     friend class PlainEditor;
-    explicit DocumentFiller(const PlainEditor* editor) : m_editor(editor) {}
+    DocumentFiller(const PlainEditor* editor, bool styled) : m_editor(editor), m_styled(styled) {}
     void* take();
 
     const PlainEditor* m_editor;
+    bool m_styled;
     ILoader* m_loader = nullptr;
 };
 
@@ -60,13 +61,14 @@ public:
     // to a larger one (a tenth of a second in a 100 MB file).
     static constexpr qint64 SpareRoom = 64 * 1024;
     // Loading: a fresh document, the bytes in blocks, then the encoding. Nothing of it is
-    // an edit: no undo, no `edited`, no `selectionMoved`.
-    void beginLoad(qint64 expectedSize);
+    // an edit: no undo, no `edited`, no `selectionMoved`. Only a `styled` document can be
+    // coloured; the others save the memory of a byte per character.
+    void beginLoad(qint64 expectedSize, bool styled = false);
     void appendLoaded(const char* data, qint64 size);
     void endLoad(bool utf8);
     // Loading in the background: beginLoad(0), then a filler for the work; the document it
     // filled replaces the empty one at the end, which the encoding ends as endLoad does.
-    std::shared_ptr<DocumentFiller> newFiller() const;
+    std::shared_ptr<DocumentFiller> newFiller(bool styled = false) const;
     void adoptDocument(DocumentFiller& filler, bool utf8);
     // A load that failed half-way (the memory ran out): back to an empty document.
     void cancelLoad();
@@ -100,6 +102,10 @@ public:
 
     // Typing, pasting and cutting are refused; commands still change the text.
     void setReadOnly(bool readOnly) override;
+
+    // Colouring to the end of the document is left to the editor's painting and idle time:
+    // done at once, as a new lexer asks, it would hold the window for seconds in a large file.
+    void recolor(int start = 0, int end = -1) override;
 
     // Length of the UTF-8 byte-order mark the document starts with: 3 or 0.
     qint64 markLength() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/BackgroundJob.h"
+#include "search/RegexPattern.h"
 
 namespace mirel {
 
@@ -42,7 +43,16 @@ bool SelectionMatches(const QString& selection, const QString& searchText, bool 
 
 std::vector<TextRange> OccurrencesToReplace(const SearchableText& text, const TextFinder& finder, qint64 start,
                                             qint64 end, JobContext* job) {
-    std::vector<TextRange> found;
+    return ReplacementsFor(text, finder, QString(), start, end, job).ranges;
+}
+
+Replacements ReplacementsFor(const SearchableText& text, const TextFinder& finder, const QString& replacement,
+                             qint64 start, qint64 end, JobContext* job) {
+    Replacements found;
+    const bool expand = finder.isRegex();
+    if (!expand)
+        found.texts << replacement;
+    std::vector<TextRange> groups;
     end = std::min(end, text.size);
     qint64 from = std::max<qint64>(start, 0);
     while (from < end) {
@@ -51,13 +61,37 @@ std::vector<TextRange> OccurrencesToReplace(const SearchableText& text, const Te
                 return {};
             job->progress(from, end);
         }
-        const TextRange hit = finder.find(text, from, end);
-        if (!hit.found())
+        const TextRange hit = finder.find(text, from, end, expand ? &groups : nullptr);
+        if (!hit.found()) {
+            if (!finder.problem().isEmpty())
+                return {};  // a partial Replace All would leave the text half done
             break;
-        found.push_back(hit);
+        }
+        found.ranges.push_back(hit);
+        if (expand)
+            found.texts << ExpandReplacement(replacement, text, groups);
         from = hit.position + std::max<qint64>(hit.length, 1);
     }
     return found;
+}
+
+QString ExpandReplacement(const QString& replacement, const SearchableText& text,
+                          const std::vector<TextRange>& groups) {
+    return ExpandRegexReplacement(replacement, int(groups.size()) - 1, [&](int group) {
+        return std::size_t(group) < groups.size() ? TextOfRange(text, groups[std::size_t(group)]) : QString();
+    });
+}
+
+std::optional<QString> ReplacementForSelection(const SearchableText& text, const TextFinder& finder,
+                                               qint64 selStart, qint64 selLength, const QString& replacement) {
+    if (selLength <= 0)
+        return std::nullopt;
+    std::vector<TextRange> groups;
+    // Matched on the whole text, so a selection that is only part of a match is none.
+    const TextRange hit = finder.find(text, selStart, text.size, &groups);
+    if (hit.position != selStart || hit.length != selLength)
+        return std::nullopt;
+    return ExpandReplacement(replacement, text, groups);
 }
 
 }  // namespace mirel

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "document/TextSearch.h"
@@ -32,5 +33,26 @@ bool SelectionMatches(const QString& selection, const QString& searchText, bool 
 // stop between occurrences and told how far the pass has come.
 std::vector<TextRange> OccurrencesToReplace(const SearchableText& text, const TextFinder& finder, qint64 start,
                                             qint64 end, JobContext* job = nullptr);
+
+// What Replace All puts in: the occurrences as OccurrencesToReplace finds them and the text
+// for each. A regular expression expands its replacement for each match ($1 to $99, $&, $$:
+// see ExpandRegexReplacement); otherwise `texts` holds the one replacement for them all.
+// A match that ran too long leaves nothing to replace, and the finder's problem() says so.
+struct Replacements {
+    std::vector<TextRange> ranges;
+    QStringList texts;
+};
+Replacements ReplacementsFor(const SearchableText& text, const TextFinder& finder, const QString& replacement,
+                             qint64 start, qint64 end, JobContext* job = nullptr);
+
+// The replacement for a regular expression's match, its groups as the finder gave them.
+QString ExpandReplacement(const QString& replacement, const SearchableText& text,
+                          const std::vector<TextRange>& groups);
+
+// Replace: the text that replaces the selection [selStart, selStart + selLength) when it is
+// one match of the regular expression, found from the selection's start; nothing when it
+// is not.
+std::optional<QString> ReplacementForSelection(const SearchableText& text, const TextFinder& finder,
+                                               qint64 selStart, qint64 selLength, const QString& replacement);
 
 }  // namespace mirel

@@ -1,5 +1,7 @@
 #include "document/TextArea.h"
 
+#include <Qsci/qscilexer.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -25,6 +27,7 @@
 #include "document/PlainEditor.h"
 #include "document/RichEditor.h"
 #include "document/RtfCodec.h"
+#include "document/SyntaxColours.h"
 
 namespace mirel {
 
@@ -77,6 +80,11 @@ public:
     bool loadRich(const QByteArray& bytes);
     void loadPlainBytes(const QByteArray& bytes);
     void applyStyle();
+    // Colours: the language a newly loaded file may be coloured as, taking down the colours
+    // of the old one first (they belong to its document, which is about to go), and after
+    // the load the lexer that the state asks for.
+    SyntaxLanguage beginColouring(const QString& fileName, qint64 size);
+    void showColours();
     void applyReadOnly();
     bool loadBlocks(const QString& fileName, FileBlockReader& reader, int* errorNumber, QString* errorText);
     void richSelectionMoved();
@@ -113,6 +121,16 @@ public:
     QColor back;
     bool wrap = false;
     bool readOnly = false;
+
+    bool syntaxOn = false;
+    qint64 syntaxLimit = SyntaxColourSizeLimit;
+    // The language of the file shown, when it may be coloured: never for rich text, a file
+    // still loading or one shown with its long lines broken.
+    SyntaxLanguage fileLanguage = SyntaxLanguage::None;
+    // That of the file a background load brings.
+    SyntaxLanguage loadLanguage = SyntaxLanguage::None;
+    SyntaxLanguage shownLanguage = SyntaxLanguage::None;
+    QsciLexer* lexer = nullptr;
 
     BackgroundJob* loadJob = nullptr;
     BackgroundJob* saveJob = nullptr;
@@ -221,6 +239,8 @@ void TextArea::Private::applyStyle() {
                          q->palette().color(QPalette::Text));
     // Every style, the marked control bytes' one included, takes the default's look.
     plain->sci(QsciScintillaBase::SCI_STYLECLEARALL);
+    if (lexer)
+        ApplyLexerStyles(*plain, *lexer, {fontName, fontSize, bold, italic, back, q->palette().color(QPalette::Text)});
 
     if (!rich)
         return;
@@ -232,6 +252,30 @@ void TextArea::Private::applyStyle() {
     QPalette palette = rich->palette();
     palette.setColor(QPalette::Base, back);
     rich->setPalette(palette);
+}
+
+SyntaxLanguage TextArea::Private::beginColouring(const QString& fileName, qint64 size) {
+    fileLanguage = SyntaxLanguage::None;
+    showColours();
+    return size < syntaxLimit ? SyntaxLanguageForFile(fileName) : SyntaxLanguage::None;
+}
+
+void TextArea::Private::showColours() {
+    const SyntaxLanguage wanted = syntaxOn ? fileLanguage : SyntaxLanguage::None;
+    if (wanted == shownLanguage)
+        return;
+    if (lexer) {
+        plain->setLexer(nullptr);
+        delete lexer;
+        lexer = nullptr;
+    }
+    shownLanguage = wanted;
+    // The editor lets go of its lexer when it goes, so the lexer goes after it.
+    lexer = NewLexer(wanted, plain);
+    if (lexer)
+        plain->setLexer(lexer);
+    // Setting or taking away a lexer gives every style the editing component's own look.
+    applyStyle();
 }
 
 void TextArea::Private::applyReadOnly() {
@@ -330,6 +374,7 @@ void TextArea::clear() {
     d->settleSave();
     d->dropLoad();
     d->endBrokenView();
+    d->beginColouring(QString(), 0);
     d->plainRtfName.clear();
     d->showPlain();
     d->plain->clearDocument();
@@ -339,6 +384,7 @@ bool TextArea::loadFile(const QString& fileName, int* errorNumber, QString* erro
     d->settleSave();
     d->dropLoad();
     d->endBrokenView();
+    d->beginColouring(QString(), 0);
     d->plainRtfName.clear();
     FileBlockReader reader;
     if (!reader.open(fileName)) {
@@ -391,7 +437,8 @@ bool TextArea::Private::loadBlocks(const QString& fileName, FileBlockReader& rea
     // The bytes go to the editor block by block, checked for UTF-8 on the way, so the
     // file is never held twice.
     showPlain();
-    plain->beginLoad(reader.size());
+    const SyntaxLanguage language = beginColouring(fileName, reader.size());
+    plain->beginLoad(reader.size(), language != SyntaxLanguage::None);
     const PlainReadOutcome outcome = ReadPlainFile(reader, MaxReadBlock, [this](const char* data, qint64 size) {
         plain->appendLoaded(data, size);
         return true;
@@ -403,6 +450,9 @@ bool TextArea::Private::loadBlocks(const QString& fileName, FileBlockReader& rea
     }
     plain->endLoad(outcome.utf8);
     noteBrokenLines(outcome);
+    // Lines broken for the view are not the file's: they stay plain.
+    fileLanguage = outcome.linesBroken ? SyntaxLanguage::None : language;
+    showColours();
     return true;
 }
 
@@ -437,11 +487,12 @@ TextArea::Begun TextArea::openFile(const QString& fileName, int* errorNumber, QS
         return Begun::Failed;
     }
     d->showPlain();
+    d->loadLanguage = d->beginColouring(fileName, reader->size());
     // The old text goes now; the new one is filled off this thread and shown whole.
     d->plain->beginLoad(0);
     d->loading = true;
     d->applyReadOnly();
-    d->filler = d->plain->newFiller();
+    d->filler = d->plain->newFiller(d->loadLanguage != SyntaxLanguage::None);
     d->loadJob->start([reader, filler = d->filler](JobContext& job) -> QVariant {
         const qint64 size = reader->size();
         if (!filler->create(size + PlainEditor::SpareRoom))
@@ -469,6 +520,8 @@ void TextArea::Private::loadDone(const QVariant& result) {
     plain->adoptDocument(*filler, outcome.utf8);
     filler.reset();
     noteBrokenLines(outcome);
+    fileLanguage = outcome.linesBroken ? SyntaxLanguage::None : loadLanguage;
+    showColours();
     emit q->loadFinished(true);
 }
 
@@ -750,8 +803,16 @@ std::vector<TextRange> RangesInUtf8(const char* bytes, const std::vector<TextRan
 }  // namespace
 
 qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QString& text) {
-    if (ranges.empty())
+    return replaceRanges(ranges, QStringList{text});
+}
+
+qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QStringList& texts) {
+    if (ranges.empty() || texts.isEmpty())
         return -1;
+    const bool one = texts.size() == 1;
+    if (!one && std::size_t(texts.size()) != ranges.size())
+        return -1;
+    const auto textOf = [&](std::size_t i) -> const QString& { return one ? texts.front() : texts[qsizetype(i)]; };
     d->settleSave();
     d->dropLoad();
     if (d->richShown) {
@@ -759,15 +820,15 @@ qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QStri
         // formatting of the text it replaces.
         QTextCursor cursor(d->rich->document());
         cursor.beginEditBlock();
-        for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
-            cursor.setPosition(static_cast<int>(range->position));
-            cursor.setPosition(static_cast<int>(range->position + range->length), QTextCursor::KeepAnchor);
-            cursor.insertText(text);
+        for (std::size_t i = ranges.size(); i-- > 0;) {
+            cursor.setPosition(static_cast<int>(ranges[i].position));
+            cursor.setPosition(static_cast<int>(ranges[i].position + ranges[i].length), QTextCursor::KeepAnchor);
+            cursor.insertText(textOf(i));
         }
         cursor.endEditBlock();
-        qint64 caret = ranges.back().position + text.size();
+        qint64 caret = ranges.back().position + textOf(ranges.size() - 1).size();
         for (std::size_t i = 0; i + 1 < ranges.size(); ++i)
-            caret += text.size() - ranges[i].length;
+            caret += textOf(i).size() - ranges[i].length;
         QTextCursor shown = d->rich->textCursor();
         shown.setPosition(static_cast<int>(caret));
         d->rich->setTextCursor(shown);
@@ -775,21 +836,26 @@ qint64 TextArea::replaceRanges(const std::vector<TextRange>& ranges, const QStri
     }
     d->plain->keepOffMark();
     const bool wasUtf8 = d->plain->isUtf8();
+    // All the new text at once decides whether a single-byte document must become UTF-8.
+    const QString all = one ? texts.front() : texts.join(QString());
     std::vector<TextRange> moved;
     QByteArray single;
-    if (!wasUtf8 && !EncodeWindows1252(text, &single))
+    if (!wasUtf8 && !EncodeWindows1252(all, &single))
         moved = RangesInUtf8(d->plain->bytes(), ranges);  // the document is about to become UTF-8
-    const auto bytes = d->plain->encodeForInsert(text);
-    if (!bytes)
+    if (!d->plain->encodeForInsert(all))
         return -1;
     const std::vector<TextRange>& at = d->plain->isUtf8() && !wasUtf8 ? moved : ranges;
+    std::vector<QByteArray> bytes;
+    for (const QString& text : texts)
+        bytes.push_back(*d->plain->encodeForInsert(text));  // fits now: no question is asked
     // Each occurrence is replaced where it is, front to back, inside one undo step: the
     // editor moves its gap along once instead of copying the whole span.
     qint64 shift = 0;
     d->plain->sci(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    for (const TextRange& range : at) {
-        d->plain->replaceRange(range.position + shift, range.length, *bytes);
-        shift += bytes->size() - range.length;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const QByteArray& with = bytes[one ? 0 : i];
+        d->plain->replaceRange(at[i].position + shift, at[i].length, with);
+        shift += with.size() - at[i].length;
     }
     d->plain->sci(QsciScintillaBase::SCI_ENDUNDOACTION);
     const qint64 caret = at.back().position + at.back().length + shift;
@@ -893,23 +959,30 @@ qint64 TextArea::firstVisibleLine() const {
                          d->plain->sci(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
 }
 
-qint64 TextArea::find(const QString& text, qint64 start, qint64 end, int options) {
+qint64 TextArea::find(const QString& text, qint64 start, qint64 end, int options, QString* problem) {
     SearchableCopy richText;
-    SearchableText view;
-    if (d->richShown) {
-        richText.units = SearchableText::Units::Utf16;
-        richText.utf16 = d->rich->document()->toRawText();
-        view = richText.view();
-    } else {
-        view.units = d->plain->isUtf8() ? SearchableText::Units::Utf8 : SearchableText::Units::SingleByte;
-        view.bytes = d->plain->bytes();
-        view.size = d->plain->byteLength();
-    }
-    const TextRange found = TextFinder(text, options, view.units).find(view, start, end);
+    const SearchableText view = searchableText(richText);
+    const TextFinder finder(text, options, view.units);
+    const TextRange found = finder.find(view, start, end);
+    if (problem)
+        *problem = finder.problem();
     if (!found.found())
         return -1;
     setSelection(found.position, found.length);
     return found.position;
+}
+
+SearchableText TextArea::searchableText(SearchableCopy& richCopy) const {
+    if (d->richShown) {
+        richCopy.units = SearchableText::Units::Utf16;
+        richCopy.utf16 = d->rich->document()->toRawText();
+        return richCopy.view();
+    }
+    SearchableText view;
+    view.units = d->plain->isUtf8() ? SearchableText::Units::Utf8 : SearchableText::Units::SingleByte;
+    view.bytes = d->plain->bytes();
+    view.size = d->plain->byteLength();
+    return view;
 }
 
 SearchableCopy TextArea::searchableCopy() const {
@@ -980,6 +1053,17 @@ bool TextArea::isHighlighted(qint64 position) const {
 }
 
 QString TextArea::fontName() const { return d->fontName; }
+
+void TextArea::setSyntaxColours(bool on) {
+    d->syntaxOn = on;
+    d->showColours();
+}
+
+bool TextArea::syntaxColours() const { return d->syntaxOn; }
+
+SyntaxLanguage TextArea::syntaxLanguage() const { return d->shownLanguage; }
+
+void TextArea::setSyntaxSizeLimit(qint64 bytes) { d->syntaxLimit = bytes; }
 
 void TextArea::setFontName(const QString& name) {
     d->fontName = name;

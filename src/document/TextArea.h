@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "document/SyntaxLanguage.h"
 #include "document/TextSearch.h"
 
 class QStackedLayout;
@@ -108,6 +109,8 @@ public:
     // replacement. Returns that position, or -1 when the edit was refused (read-only
     // aside, as replaceSelection) or there was nothing to replace.
     qint64 replaceRanges(const std::vector<TextRange>& ranges, const QString& text);
+    // The same with a text for each range (`texts` as long as `ranges`), or one for all.
+    qint64 replaceRanges(const std::vector<TextRange>& ranges, const QStringList& texts);
 
     // 0-based line of a buffer position, following the area's own line breaking.
     int lineFromPosition(qint64 position) const;
@@ -125,8 +128,13 @@ public:
 
     // Searches [start, end) for the text (FindWholeWord, FindMatchCase) as the classic rich
     // text box's Find does: the occurrence found becomes the selection and its position is
-    // returned; -1 leaves the selection as it was.
-    qint64 find(const QString& text, qint64 start, qint64 end, int options);
+    // returned; -1 leaves the selection as it was. With FindRegex the text is a pattern;
+    // `problem` (may be null) is told why nothing was found when the pattern does not
+    // compile or a match ran too long, and emptied otherwise.
+    qint64 find(const QString& text, qint64 start, qint64 end, int options, QString* problem = nullptr);
+    // The text as find reads it, without a copy of the plain text: valid until the next edit.
+    // A rich text is copied into `richCopy`, which must outlive the view.
+    SearchableText searchableText(SearchableCopy& richCopy) const;
     // A copy of the text in the units find counts, for a search off the window's thread.
     SearchableCopy searchableCopy() const;
     // Text shown in a colour over the document, as find-all marks it: no edit, no undo step,
@@ -145,6 +153,17 @@ public:
     void setFontItalic(bool italic);
     QColor backColor() const;
     void setBackColor(const QColor& color);
+    // Colours a plain file of a known language (SyntaxLanguageForFile) smaller than the size
+    // limit, in the user's font and background. Rich text, a file still loading and one
+    // shown with its long lines broken stay plain. Colouring changes no byte of the text,
+    // adds no step of undo and reports no change.
+    void setSyntaxColours(bool on);
+    bool syntaxColours() const;
+    // The language the text is coloured as now; None while it is plain.
+    SyntaxLanguage syntaxLanguage() const;
+    // Files of this size or more stay plain; SyntaxColourSizeLimit unless set. Applies to
+    // the files loaded after it.
+    void setSyntaxSizeLimit(qint64 bytes);
     // Wrap at the window edge, or no wrapping at all.
     void setWordWrap(bool wrap);
     bool wordWrap() const;

@@ -8,6 +8,7 @@
 
 #include "app/BackgroundJob.h"
 #include "app/ByteEncoding.h"
+#include "search/RegexPattern.h"
 
 namespace mirel {
 
@@ -87,8 +88,36 @@ unsigned FirstUnitKey(const SearchableText& text, qint64 at) {
 
 }  // namespace
 
-int FindOptionsFor(bool wholeWord, bool matchCase) {
-    return (wholeWord ? FindWholeWord : 0) | (matchCase ? FindMatchCase : 0);
+int FindOptionsFor(bool wholeWord, bool matchCase, bool regex) {
+    return (wholeWord ? FindWholeWord : 0) | (matchCase ? FindMatchCase : 0) | (regex ? FindRegex : 0);
+}
+
+namespace {
+
+RegexPattern::Encoding RegexEncodingFor(SearchableText::Units units) {
+    return units == SearchableText::Units::SingleByte ? RegexPattern::Encoding::SingleByte
+                                                      : RegexPattern::Encoding::Utf8;
+}
+
+}  // namespace
+
+QString FindTextProblem(const QString& text, int options, SearchableText::Units units) {
+    if (!(options & FindRegex) || text.isEmpty())
+        return {};
+    return RegexPattern(text, options & FindMatchCase, RegexEncodingFor(units)).error();
+}
+
+QString TextOfRange(const SearchableText& text, const TextRange& range) {
+    if (!range.found() || range.position + range.length > text.size)
+        return {};
+    switch (text.units) {
+    case SearchableText::Units::Utf8: return QString::fromUtf8(text.bytes + range.position, range.length);
+    case SearchableText::Units::SingleByte:
+        return DecodeWindows1252(text.bytes + range.position, std::size_t(range.length));
+    case SearchableText::Units::Utf16:
+        return QString(reinterpret_cast<const QChar*>(text.utf16 + range.position), range.length);
+    }
+    return {};
 }
 
 SearchableText SearchableCopy::view() const {
@@ -108,6 +137,12 @@ TextFinder::TextFinder(const QString& text, int options, SearchableText::Units u
     : m_units(units), m_matchCase(options & FindMatchCase), m_wholeWord(options & FindWholeWord) {
     if (text.isEmpty())
         return;
+    if (options & FindRegex) {
+        m_regex = std::make_shared<const RegexPattern>(text, m_matchCase, RegexEncodingFor(units));
+        m_problem = m_regex->error();
+        m_findable = m_regex->isValid() && m_regex->canMatch();
+        return;
+    }
     if (m_matchCase) {
         switch (units) {
         case SearchableText::Units::Utf8:
@@ -189,11 +224,18 @@ bool TextFinder::wordAround(const SearchableText& text, qint64 start, qint64 end
     return !IsWordCharacter(DecodeAt(text, end, &size));
 }
 
-TextRange TextFinder::find(const SearchableText& text, qint64 start, qint64 end) const {
+TextFinder::~TextFinder() = default;
+
+int TextFinder::groupCount() const { return m_regex ? m_regex->groupCount() : 0; }
+
+TextRange TextFinder::find(const SearchableText& text, qint64 start, qint64 end,
+                           std::vector<TextRange>* groups) const {
     start = std::max<qint64>(start, 0);
     end = std::min(end, text.size);
     if (!m_findable || start >= end)
         return {};
+    if (m_regex)
+        return findRegex(text, start, end, groups);
     // The last place an occurrence can begin: no character takes fewer than one unit.
     const qint64 shortest = m_matchCase ? (m_units == SearchableText::Units::Utf16 ? qint64(m_utf16.size()) : m_bytes.size())
                                         : qint64(m_folded.size());
@@ -220,7 +262,7 @@ std::vector<TextRange> TextFinder::findAll(const SearchableText& text, qint64 st
         if (!range.found())
             break;
         found.push_back(range);
-        from = range.position + 1;
+        from = range.position + (m_regex ? std::max<qint64>(range.length, 1) : 1);
         if (job && found.size() >= BatchSize) {
             job->progress(from, end);
             job->batch(QVariant::fromValue(std::move(found)));
@@ -228,6 +270,87 @@ std::vector<TextRange> TextFinder::findAll(const SearchableText& text, qint64 st
         }
     }
     return found;
+}
+
+// The rich text's UTF-16 is matched as UTF-8; positions go back and forth through a map
+// built once per text, so finding all matches does not convert the text again each time.
+struct Utf16AsUtf8 {
+    const char16_t* source = nullptr;
+    qint64 size = -1;
+    QByteArray bytes;
+    std::vector<qint64> unitAt;  // for each byte (and the end), the unit its character starts at
+    std::vector<qint64> byteAt;  // for each unit (and the end), the byte its character starts at
+
+    void build(const SearchableText& text) {
+        source = text.utf16;
+        size = text.size;
+        bytes.clear();
+        unitAt.clear();
+        byteAt.assign(std::size_t(size) + 1, 0);
+        for (qint64 at = 0; at < size;) {
+            qint64 length = 0;
+            char32_t c = DecodeAt(text, at, &length);
+            if (QChar::isSurrogate(c))
+                c = QChar::ReplacementCharacter;  // a lone half of a pair
+            const QByteArray encoded = QString::fromUcs4(&c, 1).toUtf8();
+            for (qint64 unit = at; unit < at + length; ++unit)
+                byteAt[std::size_t(unit)] = bytes.size();
+            bytes += encoded;
+            unitAt.insert(unitAt.end(), std::size_t(encoded.size()), at);
+            at += length;
+        }
+        byteAt[std::size_t(size)] = bytes.size();
+        unitAt.push_back(size);
+    }
+};
+
+TextRange TextFinder::findRegex(const SearchableText& text, qint64 start, qint64 end,
+                                std::vector<TextRange>* groups) const {
+    m_problem.clear();
+    const char* subject = text.bytes;
+    qint64 size = end;
+    qint64 from = start;
+    const bool wide = text.units == SearchableText::Units::Utf16;
+    if (wide) {
+        if (!m_converted)
+            m_converted = std::make_shared<Utf16AsUtf8>();
+        if (m_converted->source != text.utf16 || m_converted->size != text.size)
+            m_converted->build(text);
+        subject = m_converted->bytes.constData();
+        size = m_converted->byteAt[std::size_t(end)];
+        from = m_converted->byteAt[std::size_t(start)];
+    }
+    const Utf16AsUtf8* converted = m_converted.get();
+    const auto toUnits = [&](const RegexSpan& span) -> TextRange {
+        if (!span.found())
+            return {};
+        if (!wide)
+            return {span.start, std::max<qint64>(span.end - span.start, 0)};
+        const qint64 first = converted->unitAt[std::size_t(span.start)];
+        return {first, std::max<qint64>(converted->unitAt[std::size_t(span.end)] - first, 0)};
+    };
+    std::vector<RegexSpan> spans;
+    while (from <= size) {
+        const RegexPattern::Outcome outcome = m_regex->find(subject, size, from, &spans);
+        if (outcome == RegexPattern::Outcome::Failed)
+            m_problem = RegexPattern::failureText();
+        if (outcome != RegexPattern::Outcome::Found)
+            return {};
+        const TextRange match = toUnits(spans.front());
+        if (match.position >= end)
+            return {};  // only an empty match right at the end is left: nothing to show
+        if (m_wholeWord && !wordAround(text, match.position, match.position + match.length)) {
+            from = spans.front().start + 1;
+            continue;
+        }
+        if (groups) {
+            groups->clear();
+            for (const RegexSpan& span : spans)
+                groups->push_back(toUnits(span));
+        }
+        return match;
+    }
+    return {};
 }
 
 }  // namespace mirel

@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/BackgroundJob.h"
 #include "app/ByteEncoding.h"
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
 #include "app/SessionState.h"
+#include "app/modConfig.h"
 #include "document/FindLogic.h"
 #include "document/ReplaceLogic.h"
 #include "document/TextArea.h"
@@ -32,6 +34,9 @@ namespace {
 
 const QString SearchHistoryFile = QStringLiteral("search.log");
 const QString ReplaceHistoryFile = QStringLiteral("replace.log");
+// Where the settings keep the dialog's "Regular expression" choice.
+const QString RegexSection = QStringLiteral("Search");
+const QString RegexKey = QStringLiteral("ReplaceRegex");
 // The dialog is never narrower than this, in twips.
 constexpr int MinimumWidthTwips = 3600;
 
@@ -72,7 +77,11 @@ frmReplace::frmReplace(MainWindowServices& services, QWidget* parent) : QDialog(
                                                QStringLiteral("Replacing ") + QString::number(percent) +
                                                    QStringLiteral("%"));
     });
-    connect(m_replaceAll, &BackgroundJob::failed, this, [this] { cmdReplaceAll->setEnabled(true); });
+    connect(m_replaceAll, &BackgroundJob::failed, this, [this](const QString& reason) {
+        cmdReplaceAll->setEnabled(true);
+        m_services.statusPanels().setPanelText(QStringLiteral("Status"), QString());
+        ShowPatternError(lblPatternError, reason);  // a pattern that ran too long
+    });
     connect(m_replaceAll, &BackgroundJob::stopped, this, [this] { cmdReplaceAll->setEnabled(true); });
     connect(&m_services.textArea(), &TextArea::textChanged, this, [this] { m_textChanged = true; });
 
@@ -101,6 +110,10 @@ void frmReplace::CreateControls() {
     positionLabel->setBuddy(Combo3);
     chkCase = NewDialogCheckBox(QStringLiteral("Match Case"), QStringLiteral("chkCase"), this);
     chkWholeWord = NewDialogCheckBox(QStringLiteral("Whole Word Only"), QStringLiteral("chkWholeWord"), this);
+    chkRegex = NewDialogCheckBox(QStringLiteral("Regular expression"), QStringLiteral("chkRegex"), this);
+    chkRegex->setToolTip(QStringLiteral("The text to find is a pattern; the replacement may use $1 to $99, $& and $$"));
+    chkRegex->setChecked(ReadSetting(m_services.session(), RegexSection, RegexKey) == QLatin1String("1"));
+    lblPatternError = NewPatternErrorLabel(QStringLiteral("lblPatternError"), this);
     cmdFindNext = NewDialogButton(QStringLiteral("Find Next"), QStringLiteral("cmdFindNext"), this);
     cmdFindNext->setDefault(true);
     cmdReplace = NewDialogButton(QStringLiteral("Replace"), QStringLiteral("cmdReplace"), this);
@@ -118,26 +131,34 @@ void frmReplace::CreateControls() {
     grid->addWidget(searchLabel, 0, 0, 1, 2);
     grid->addWidget(cmbSearch, 1, 0);
     grid->addWidget(cmdASCII[0], 1, 1);
-    grid->addWidget(replaceLabel, 2, 0, 1, 2);
-    grid->addWidget(cmbReplaceText, 3, 0);
-    grid->addWidget(cmdASCII[1], 3, 1);
-    grid->addWidget(positionLabel, 4, 0, 1, 2);
-    grid->addWidget(Combo3, 5, 0, 1, 2);
+    grid->addWidget(lblPatternError, 2, 0, 1, 2);
+    grid->addWidget(replaceLabel, 3, 0, 1, 2);
+    grid->addWidget(cmbReplaceText, 4, 0);
+    grid->addWidget(cmdASCII[1], 4, 1);
+    grid->addWidget(positionLabel, 5, 0, 1, 2);
+    grid->addWidget(Combo3, 6, 0, 1, 2);
     auto* options = new QHBoxLayout;
     options->addWidget(chkCase);
     options->addWidget(chkWholeWord);
-    grid->addLayout(options, 6, 0, 1, 2);
+    options->addWidget(chkRegex);
+    grid->addLayout(options, 7, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {cmdFindNext, cmdReplace, cmdReplaceAll, cmdCancel})
         buttons->addWidget(button);
-    grid->addLayout(buttons, 7, 0, 1, 2);
-    grid->addWidget(lblPos, 8, 0, 1, 2);
+    grid->addLayout(buttons, 8, 0, 1, 2);
+    grid->addWidget(lblPos, 9, 0, 1, 2);
     grid->setColumnStretch(0, 1);  // the combo boxes take the width the dialog is given
 
     connect(cmdFindNext, &QPushButton::clicked, this, &frmReplace::cmdFindNext_Click);
     connect(cmdReplace, &QPushButton::clicked, this, &frmReplace::cmdReplace_Click);
     connect(cmdReplaceAll, &QPushButton::clicked, this, &frmReplace::cmdReplaceAll_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmReplace::reject);
+    connect(chkRegex, &QCheckBox::clicked, this, &frmReplace::chkRegex_Click);
+    // An error shown goes as soon as the pattern is mended.
+    connect(cmbSearch, &QComboBox::editTextChanged, this, [this] {
+        if (ShowsPatternError(lblPatternError))
+            PatternRefused();
+    });
     connect(cmdASCII[0], &QPushButton::clicked, this, [this] { cmdASCII_Click(0); });
     connect(cmdASCII[1], &QPushButton::clicked, this, [this] { cmdASCII_Click(1); });
 }
@@ -156,7 +177,21 @@ void frmReplace::ShowStatus() {
     lblPos->setVisible(true);
 }
 
-int frmReplace::Options() const { return FindOptionsFor(chkWholeWord->isChecked(), chkCase->isChecked()); }
+int frmReplace::Options() const {
+    return FindOptionsFor(chkWholeWord->isChecked(), chkCase->isChecked(), chkRegex->isChecked());
+}
+
+void frmReplace::chkRegex_Click(bool checked) {
+    WriteSetting(m_services.session(), RegexSection, RegexKey, BoolToIni(checked));
+    if (!checked)
+        ShowPatternError(lblPatternError, QString());
+}
+
+bool frmReplace::PatternRefused() {
+    const QString problem = FindTextProblem(cmbSearch->currentText(), Options(), SearchableText::Units::Utf8);
+    ShowPatternError(lblPatternError, problem);
+    return !problem.isEmpty();
+}
 
 void frmReplace::cmdFindNext_Click() {
     SessionState& session = m_services.session();
@@ -164,9 +199,13 @@ void frmReplace::cmdFindNext_Click() {
     if (RefuseWhileLoading(m_services))
         return;
     const qint64 end = std::min(session.FindEnd, text.length());  // the text may have shrunk
-    if (text.find(cmbSearch->currentText(), session.FindStart, end, Options()) < 0)
+    QString problem;
+    const qint64 found = text.find(cmbSearch->currentText(), session.FindStart, end, Options(), &problem);
+    ShowPatternError(lblPatternError, problem);
+    if (found < 0 && problem.isEmpty())
         m_services.dialogs().beep();
-    session.FindStart = text.selStart() + text.selLength();
+    // After an empty match the next search starts one on, or it would find the same again.
+    session.FindStart = found >= 0 && text.selLength() == 0 ? found + 1 : text.selStart() + text.selLength();
     ShowStatus();
 }
 
@@ -176,15 +215,31 @@ void frmReplace::cmdReplace_Click() {
         m_services.dialogs().beep();
         return;
     }
+    if (chkRegex->isChecked() && PatternRefused())
+        return;
     if (text.selLength() == 0) {
         text.setSelection(0, 0);
-    } else if (SelectionMatches(text.selText(), cmbSearch->currentText(), chkCase->isChecked())) {
+    } else if (const std::optional<QString> with = SelectionReplacement()) {
         // The range keeps its end on the same text however long the replacement is.
         const qint64 before = text.length();
-        text.replaceSelection(cmbReplaceText->currentText());
+        text.replaceSelection(*with);
         m_services.session().FindEnd += text.length() - before;
     }
     cmdFindNext_Click();
+}
+
+// What Replace puts in place of the selection, when the selection is what is looked for.
+std::optional<QString> frmReplace::SelectionReplacement() const {
+    TextArea& text = m_services.textArea();
+    if (!chkRegex->isChecked()) {
+        if (!SelectionMatches(text.selText(), cmbSearch->currentText(), chkCase->isChecked()))
+            return std::nullopt;
+        return cmbReplaceText->currentText();
+    }
+    SearchableCopy richCopy;
+    const SearchableText view = text.searchableText(richCopy);
+    const TextFinder finder(cmbSearch->currentText(), Options(), view.units);
+    return ReplacementForSelection(view, finder, text.selStart(), text.selLength(), cmbReplaceText->currentText());
 }
 
 // Replace All searches a copy of the text off the window's thread, in one pass, and puts
@@ -194,6 +249,8 @@ void frmReplace::cmdReplaceAll_Click() {
         m_services.dialogs().beep();
         return;
     }
+    if (PatternRefused())
+        return;
     m_replaceWith = cmbReplaceText->currentText();
     StartReplaceAll();
 }
@@ -203,14 +260,18 @@ void frmReplace::StartReplaceAll() {
     TextArea& text = m_services.textArea();
     const SearchableCopy copy = text.searchableCopy();
     const QString searchText = cmbSearch->currentText();
+    const QString replaceWith = m_replaceWith;
     const int options = Options();
     const qint64 start = session.FindStart;
     const qint64 end = std::min(session.FindEnd, text.length());
     m_textChanged = false;
     cmdReplaceAll->setEnabled(false);
-    m_replaceAll->start([copy, searchText, options, start, end](JobContext& job) {
+    m_replaceAll->start([copy, searchText, replaceWith, options, start, end](JobContext& job) {
         const TextFinder finder(searchText, options, copy.units);
-        return QVariant::fromValue(OccurrencesToReplace(copy.view(), finder, start, end, &job));
+        Replacements found = ReplacementsFor(copy.view(), finder, replaceWith, start, end, &job);
+        if (!finder.problem().isEmpty())
+            throw std::runtime_error(finder.problem().toStdString());
+        return QVariant::fromValue(std::move(found));
     });
 }
 
@@ -228,7 +289,8 @@ void frmReplace::ApplyReplaceAll(const QVariant& found) {
     }
     cmdReplaceAll->setEnabled(true);
     m_services.statusPanels().setPanelText(QStringLiteral("Status"), QString());
-    const auto ranges = found.value<std::vector<TextRange>>();
+    const auto replacements = found.value<Replacements>();
+    const std::vector<TextRange>& ranges = replacements.ranges;
     SessionState& session = m_services.session();
     TextArea& text = m_services.textArea();
     if (ranges.empty()) {
@@ -237,7 +299,7 @@ void frmReplace::ApplyReplaceAll(const QVariant& found) {
         return;
     }
     const qint64 before = text.length();
-    const qint64 caret = text.replaceRanges(ranges, m_replaceWith);
+    const qint64 caret = text.replaceRanges(ranges, replacements.texts);
     m_textChanged = false;
     if (caret < 0)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,9 @@ class MainWindowServices;
 // The Replace dialog: finds the text of `cmbSearch` in the text area within the find
 // state's range and replaces it by the text of `cmbReplaceText`, one occurrence a click or
 // all at once. Modeless; both texts keep a history in "search.log" and "replace.log",
-// saved however the dialog is closed.
+// saved however the dialog is closed. With "Regular expression" the text to find is a
+// pattern and the replacement may take its groups ($1, $&); a pattern that cannot be used
+// is named under the box and nothing is replaced.
 class frmReplace : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +48,10 @@ protected:
 private:
     void CreateControls();
     int Options() const;
+    void chkRegex_Click(bool checked);
+    // Shows why the pattern cannot be used and returns true; clears the error otherwise.
+    bool PatternRefused();
+    std::optional<QString> SelectionReplacement() const;
     void ShowStatus();
     void StartReplaceAll();
     void ApplyReplaceAll(const QVariant& found);
@@ -57,6 +64,8 @@ private:
     QComboBox* Combo3 = nullptr;
     QCheckBox* chkCase = nullptr;
     QCheckBox* chkWholeWord = nullptr;
+    QCheckBox* chkRegex = nullptr;
+    QLabel* lblPatternError = nullptr;
     QPushButton* cmdFindNext = nullptr;
     QPushButton* cmdReplace = nullptr;
     QPushButton* cmdReplaceAll = nullptr;

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/SessionState.h"
+#include "app/modConfig.h"
 #include "document/FindLogic.h"
 #include "document/TextArea.h"
 #include "document/TextSearch.h"
@@ -35,6 +36,11 @@ frmSearch::frmSearch(MainWindowServices& services, QWidget* parent) : QDialog(pa
     Label1->setBuddy(txtSearch);
     chkWholeWord = NewDialogCheckBox(QStringLiteral("Whole Word"), QStringLiteral("chkWholeWord"), this);
     chkCase = NewDialogCheckBox(QStringLiteral("Case Sensitive"), QStringLiteral("chkCase"), this);
+    chkRegex = NewDialogCheckBox(QStringLiteral("Regular expression"), QStringLiteral("chkRegex"), this);
+    chkRegex->setChecked(ReadSetting(services.session(), RegexSection, RegexKey) == QLatin1String("1"));
+    lblPatternError = NewPatternErrorLabel(QStringLiteral("lblPatternError"), this);
+    SessionState& session = services.session();
+    session.FindOptions = (session.FindOptions & ~FindRegex) | (chkRegex->isChecked() ? FindRegex : 0);
     cmdFind = NewDialogButton(QStringLiteral("Find"), QStringLiteral("Command1_0"), this);
     cmdFind->setDefault(true);  // Enter finds
     cmdTop = NewDialogButton(QStringLiteral("Top"), QStringLiteral("Command1_3"), this);
@@ -50,18 +56,21 @@ frmSearch::frmSearch(MainWindowServices& services, QWidget* parent) : QDialog(pa
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(txtSearch, 0, 1, 1, 3);
-    grid->addWidget(chkWholeWord, 1, 1);
-    grid->addWidget(chkCase, 1, 2);
+    grid->addWidget(lblPatternError, 1, 1, 1, 3);
+    grid->addWidget(chkWholeWord, 2, 1);
+    grid->addWidget(chkCase, 2, 2);
+    grid->addWidget(chkRegex, 2, 3);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {cmdFind, cmdTop, cmdPowerSearch, cmbCancel})
         buttons->addWidget(button);
-    grid->addLayout(buttons, 2, 0, 1, 4);
-    grid->addWidget(lblFile, 3, 0, 1, 4);
-    grid->addWidget(lblPos, 4, 0, 1, 4);
+    grid->addLayout(buttons, 3, 0, 1, 4);
+    grid->addWidget(lblFile, 4, 0, 1, 4);
+    grid->addWidget(lblPos, 5, 0, 1, 4);
 
     connect(txtSearch, &QLineEdit::textChanged, this, &frmSearch::txtSearch_Change);
     connect(cmdFind, &QPushButton::clicked, this, &frmSearch::cmdFind_Click);
     connect(cmdTop, &QPushButton::clicked, this, &frmSearch::cmdTop_Click);
+    connect(chkRegex, &QCheckBox::clicked, this, &frmSearch::chkRegex_Click);
     connect(cmdPowerSearch, &QPushButton::clicked, this, [this] { emit powerSearchClicked(txtSearch->text()); });
     connect(cmbCancel, &QPushButton::clicked, this, &QDialog::reject);  // Escape does the same
     RefreshSearchDialog();
@@ -88,7 +97,25 @@ void frmSearch::hideEvent(QHideEvent* event) {
         m_services.session().SearchDialogOpen = false;
 }
 
-void frmSearch::txtSearch_Change(const QString& text) { m_services.session().FindText = text; }
+// An error shown goes as soon as the pattern is mended; a new one waits for Find, so that
+// half a pattern typed is not called wrong.
+void frmSearch::txtSearch_Change(const QString& text) {
+    m_services.session().FindText = text;
+    if (ShowsPatternError(lblPatternError))
+        ShowPatternError(lblPatternError, FindTextProblem(text, Options(), SearchableText::Units::Utf8));
+}
+
+int frmSearch::Options() const {
+    return FindOptionsFor(chkWholeWord->isChecked(), chkCase->isChecked(), chkRegex->isChecked());
+}
+
+void frmSearch::chkRegex_Click(bool checked) {
+    SessionState& session = m_services.session();
+    session.FindOptions = (session.FindOptions & ~FindRegex) | (checked ? FindRegex : 0);
+    WriteSetting(session, RegexSection, RegexKey, BoolToIni(checked));
+    if (!checked)
+        ShowPatternError(lblPatternError, QString());
+}
 
 bool RefuseWhileLoading(MainWindowServices& services) {
     if (!services.textArea().isLoading())
@@ -103,11 +130,15 @@ void frmSearch::cmdFind_Click() {
     TextArea& text = m_services.textArea();
     if (RefuseWhileLoading(m_services))
         return;
-    session.FindOptions = FindOptionsFor(chkWholeWord->isChecked(), chkCase->isChecked());
+    session.FindOptions = Options();
     const qint64 end = std::min(session.FindEnd, text.length());  // the text may have shrunk
-    if (text.find(txtSearch->text(), session.FindStart, end, session.FindOptions) < 0)
+    QString problem;
+    const qint64 found = text.find(txtSearch->text(), session.FindStart, end, session.FindOptions, &problem);
+    ShowPatternError(lblPatternError, problem);
+    if (found < 0 && problem.isEmpty())
         m_services.dialogs().beep();
-    session.FindStart = text.selStart() + text.selLength();
+    // After an empty match the next search starts one on, or it would find the same again.
+    session.FindStart = found >= 0 && text.selLength() == 0 ? found + 1 : text.selStart() + text.selLength();
     RefreshSearchDialog();
 }
 

@@ -28,7 +28,8 @@ const QList<MenuColumn>& MainMenuLayout() {
           "mnuViewScrapWindow", MenuSeparator,                                                           //
           "mnuViewContents", MenuSeparator,                                                              //
           "mnuOptionsFontPick_1", "mnuOptionsFontPick_2", "mnuOptionsFontPick_3", MenuSeparator,           //
-          "mnuEditWrap", "mnuEditBreakLongLines"}},
+          "mnuEditWrap", "mnuEditBreakLongLines", MenuSeparator,                                        //
+          "mnuViewSyntaxColours"}},
         {"mnuFormat", "Fo&rmat",
          {"mnuFormatEOL", "mnuFormatCaseMenu", "mnuFormatWhiteSpaceMenu", "mnuFormatSpecialCharMenu",
           "mnuFormatDeleteLinesMenu"}},

@@ -323,6 +323,7 @@ void frmMirel::StartMirelWithSettings() {
         m_browser->RestorePathList();                            // 4.
         m_session.RestoringSession = true;                       // 5.
         m_document->RestoreShowAsciiChar();                      // 6.
+        m_document->RestoreSyntaxColours();
         m_edit->RestoreWordWrap();                               // 7.
         m_browser->RestoreLastDirectory();                       // 8.
         m_fonts->RestoreFontChoices();                           // 9.

@@ -15,6 +15,7 @@
 #include "app/ByteEncoding.h"
 #include "app/ProgramPaths.h"
 #include "search/DirectoryScan.h"
+#include "search/RegexPattern.h"
 #include "search/modFiles.h"
 
 namespace mirel {
@@ -151,7 +152,7 @@ private:
 void SearchLines(const SearchText& text, const char* begin, const char* end, bool keepLines, qint64& linesBefore,
                  FileOutcome& outcome) {
     const char* base = begin;
-    if (!text.caseSensitive()) {
+    if (!text.caseSensitive() && !text.isRegex()) {  // a pattern ignores case itself
         std::vector<char>& folded = Buffers().folded;
         if (folded.size() < std::size_t(end - begin))
             folded.resize(std::size_t(end - begin));
@@ -171,7 +172,16 @@ void SearchLines(const SearchText& text, const char* begin, const char* end, boo
         outcome.lines.push_back({linesBefore + 1, offset, qint64(lineEnd - lineStart)});
     };
 
-    if (text.wholeLine()) {
+    if (text.isRegex()) {
+        for (const char* line = base; line < searchEnd;) {
+            line = text.regexLineIn(line, searchEnd);
+            if (line >= searchEnd)
+                break;
+            const char* lineEnd = LineEnd(line, searchEnd);
+            record(line, lineEnd);
+            line = PastBreak(lineEnd, searchEnd);
+        }
+    } else if (text.wholeLine()) {
         for (const char* line = base; line < searchEnd;) {
             const char* lineEnd = LineEnd(line, searchEnd);
             if (text.lineMatches(line, std::size_t(lineEnd - line)))
@@ -198,8 +208,21 @@ void SearchLines(const SearchText& text, const char* begin, const char* end, boo
 // ---------------------------------------------------------------------------------------
 // The search text.
 
-SearchText::SearchText(const QString& text, bool caseSensitive, bool wholeLine)
+SearchText::SearchText(const QString& text, bool caseSensitive, bool wholeLine, bool regex)
     : m_caseSensitive(caseSensitive), m_wholeLine(wholeLine) {
+    if (regex) {
+        auto utf8 = std::make_shared<const RegexPattern>(text, caseSensitive, RegexPattern::Encoding::Utf8);
+        m_problem = utf8->error();
+        m_canMatch = utf8->isValid();
+        if (!m_canMatch)
+            return;
+        m_patterns.push_back(std::move(utf8));
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        auto singleByte = std::make_shared<const RegexPattern>(text, caseSensitive, RegexPattern::Encoding::SingleByte);
+        if (!ascii && singleByte->canMatch())
+            m_patterns.push_back(std::move(singleByte));
+        return;
+    }
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
         m_canMatch = false;
     const QByteArray utf8 = text.toUtf8();
@@ -275,6 +298,45 @@ const char* SearchText::findIn(const char* from, const char* end) const {
         }
     }
     return best;
+}
+
+const char* SearchText::regexLineIn(const char* from, const char* end) const {
+    const char* best = end;
+    for (const auto& pattern : m_patterns)
+        best = std::min(best, firstLineOf(*pattern, from, best));
+    return best;
+}
+
+// The first line in [from, end) the pattern matches on its own. The pattern runs over the
+// whole span, which is fast; a match found there that reaches past its line (into a line
+// break) is checked again against that line alone.
+const char* SearchText::firstLineOf(const RegexPattern& pattern, const char* from, const char* end) const {
+    while (from < end) {
+        RegexSpan match;
+        RegexPattern::Outcome outcome = pattern.find(from, end - from, 0, &match);
+        if (outcome == RegexPattern::Outcome::NotFound)
+            return end;
+        if (outcome == RegexPattern::Outcome::Found) {
+            const char* at = from + match.start;
+            if (at >= end && (at == from || IsBreak(at[-1])))
+                return end;  // an empty match after the last line break is on no line
+            if (at < end && at > from && *at == '\n' && at[-1] == '\r')
+                --at;  // the LF of a CR LF ends the line before
+            const char* lineStart = LineStart(from, at);
+            const char* lineEnd = LineEnd(lineStart, end);
+            if (from + match.end <= lineEnd)
+                return lineStart;
+            outcome = pattern.find(lineStart, lineEnd - lineStart, 0, &match);
+            if (outcome == RegexPattern::Outcome::Found)
+                return lineStart;
+            from = PastBreak(lineEnd, end);
+        }
+        if (outcome == RegexPattern::Outcome::Failed) {
+            m_tooLong->store(true, std::memory_order_relaxed);
+            return end;
+        }
+    }
+    return end;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -434,7 +496,7 @@ class SearchRun {
 public:
     SearchRun(const SearchRequest& request, const SearchBatchSink& sink, SearchSummary& summary)
         : m_request(request),
-          m_text(request.text, request.caseSensitive),
+          m_text(request.text, request.caseSensitive, false, request.regex),
           m_sink(sink),
           m_summary(summary),
           m_pool(ThreadCount(request.threads)) {
@@ -481,7 +543,14 @@ public:
         }
     }
 
-    static bool Halted() { return SearchHalted.load(std::memory_order_relaxed); }
+    // Stopped from the window, or a pattern ran too long: the rest would fare no better.
+    bool Halted() const { return SearchHalted.load(std::memory_order_relaxed) || m_text.ranTooLong(); }
+    // Says in the summary how the run ended.
+    void Conclude() {
+        m_summary.halted = Halted();
+        if (m_text.ranTooLong())
+            m_summary.problem = RegexPattern::failureText();
+    }
 
 private:
     struct Pending {
@@ -568,7 +637,7 @@ qint64 SearchDirectory(const SearchDirectoryEntry& entry, const SearchRequest& r
     SearchRun run(request, sink, summary);
     const qint64 found = run.Directory(entry);
     run.Finish(true);
-    summary.halted = SearchRun::Halted();
+    run.Conclude();
     return found;
 }
 
@@ -576,14 +645,14 @@ SearchSummary SearchPathList(const SearchRequest& request, const SearchBatchSink
     SearchSummary summary;
     SearchRun run(request, sink, summary);
     const std::size_t count = request.entries.size();
-    for (std::size_t at = 0; at < count && !SearchRun::Halted(); ++at) {
+    for (std::size_t at = 0; at < count && !run.Halted(); ++at) {
         run.SetListPercent(static_cast<int>((at + 1) * 100 / count));
         if (!request.entries[at].directory.isEmpty())
             run.Directory(request.entries[at]);
     }
     run.SetListPercent(0);
     run.Finish(true);
-    summary.halted = SearchRun::Halted();
+    run.Conclude();
     return summary;
 }
 

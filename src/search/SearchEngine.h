@@ -14,6 +14,8 @@
 
 namespace mirel {
 
+class RegexPattern;
+
 // Set by the power search window's Stop; every loop of a run tests it between files and
 // between blocks of a file, so a run ends within a moment.
 extern std::atomic<bool> SearchHalted;
@@ -26,9 +28,14 @@ enum class ResultForm { FileDetails = 0, FilenameOnly = 1, MatchingLines = 2 };
 // bytes compare as they are). With wholeLine the line must equal the text instead. The
 // text is looked for as UTF-8 and, when it has characters beyond ASCII, also as
 // Windows-1252, the two ways files on disk hold such text.
+//
+// With regex the text is a regular expression (see RegexPattern), matched against each line
+// on its own: a line matches when the pattern matches inside it, so a match never takes a
+// line break, and ^ and $ hold at the line's ends. Blocks of lines are searched at once and
+// only the lines the pattern finds something in are looked at alone.
 class SearchText {
 public:
-    SearchText(const QString& text, bool caseSensitive, bool wholeLine = false);
+    SearchText(const QString& text, bool caseSensitive, bool wholeLine = false, bool regex = false);
 
     bool caseSensitive() const { return m_caseSensitive; }
     // False when no line can match: the text holds a line break.
@@ -42,11 +49,26 @@ public:
     // Upper-cases `length` bytes into `out` (ASCII letters only).
     static void Fold(const char* in, std::size_t length, char* out);
 
+    bool isRegex() const { return !m_patterns.empty() || !m_problem.isEmpty(); }
+    // Why the regular expression does not compile, with the place; empty when it does.
+    QString problem() const { return m_problem; }
+    // The start of the first line at or after `from` (a line start) in [from, end), which
+    // holds whole lines as they are on disk, that the regular expression matches; end when
+    // there is none, or when a match ran too long (then ranTooLong() says so).
+    const char* regexLineIn(const char* from, const char* end) const;
+    bool ranTooLong() const { return m_tooLong->load(std::memory_order_relaxed); }
+
 private:
+    const char* firstLineOf(const RegexPattern& pattern, const char* from, const char* end) const;
+
     std::vector<std::string> m_needles;  // folded unless case sensitive
     bool m_caseSensitive;
     bool m_wholeLine;
     bool m_canMatch = true;
+    // The pattern for UTF-8 text and, when it holds characters beyond ASCII, for Windows-1252.
+    std::vector<std::shared_ptr<const RegexPattern>> m_patterns;
+    QString m_problem;
+    std::shared_ptr<std::atomic<bool>> m_tooLong = std::make_shared<std::atomic<bool>>(false);
 };
 
 // What a file contributed to a run.
@@ -121,12 +143,14 @@ struct SearchSummary {
     QStringList unreadable;     // files that could not be read
     QStringList binary;         // files skipped for a NUL byte
     bool halted = false;
+    QString problem;            // why the run ended early on its own (a pattern that ran too long)
     qint64 skipped() const { return unreadable.size() + binary.size(); }
 };
 
 struct SearchRequest {
     QString text;
     bool caseSensitive = false;
+    bool regex = false;  // the text is a regular expression
     QString patternList;  // ";"-separated; empty means every file
     ResultForm form = ResultForm::FileDetails;
     std::vector<SearchDirectoryEntry> entries;

@@ -31,13 +31,18 @@
 #include "app/BackgroundJob.h"
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
+#include "app/SessionState.h"
+#include "app/modConfig.h"
 #include "app/modLog.h"
 #include "browse/PathLists.h"
 #include "browse/modMyFileUtils.h"
 #include "document/TextArea.h"
+#include "document/TextSearch.h"
+#include "search/RegexPattern.h"
 #include "search/modFiles.h"
 #include "ui/BusyCursor.h"
 #include "ui/Commands.h"
+#include "ui/DialogControls.h"
 #include "ui/ListAdapters.h"
 #include "ui/MainWindowServices.h"
 #include "ui/UserDialogs.h"
@@ -50,6 +55,9 @@ namespace {
 
 const QString Rule = QString(76, QLatin1Char('-'));
 constexpr int LongestLineToSelectIn = 100000;
+// Where the settings keep the window's "Regular expression" choice.
+const QString PowerRegexSection = QStringLiteral("Search");
+const QString PowerRegexKey = QStringLiteral("PowerSearchRegex");
 
 QRadioButton* AddOption(QButtonGroup* group, QLayout* layout, const QString& caption, int id, const char* name) {
     auto* option = new QRadioButton(caption);
@@ -198,10 +206,15 @@ QWidget* frmSearchPower::CreateOptions() {
                              QStringLiteral("All words in same line")});
     chkWholeWord = NewCheck(QStringLiteral("Whole Word"), "chkWholeWord", false);
     chkCase = NewCheck(QStringLiteral("Case Sensitive"), "chkCase", false);
+    chkRegex = NewCheck(QStringLiteral("Regular expression"), "chkRegex",
+                        ReadSetting(m_services.session(), PowerRegexSection, PowerRegexKey) == QLatin1String("1"));
+    lblPatternError = NewPatternErrorLabel(QStringLiteral("lblPatternError"), nullptr);
     whatLayout->addWidget(txtSearch, 0, 0, 1, 2);
-    whatLayout->addWidget(cmbSearchType, 1, 0, 1, 2);
-    whatLayout->addWidget(chkWholeWord, 2, 0);
-    whatLayout->addWidget(chkCase, 2, 1);
+    whatLayout->addWidget(lblPatternError, 1, 0, 1, 2);
+    whatLayout->addWidget(cmbSearchType, 2, 0, 1, 2);
+    whatLayout->addWidget(chkWholeWord, 3, 0);
+    whatLayout->addWidget(chkCase, 3, 1);
+    whatLayout->addWidget(chkRegex, 4, 0, 1, 2);
     layout->addWidget(what);
 
     auto* where = new QGroupBox(QStringLiteral("Where to Look"));
@@ -266,6 +279,12 @@ QWidget* frmSearchPower::CreateOptions() {
             cmbCancel->click();
     });
     connect(chkWholeWord, &QCheckBox::clicked, this, &frmSearchPower::chkWholeWord_Click);
+    connect(chkRegex, &QCheckBox::clicked, this, &frmSearchPower::chkRegex_Click);
+    // An error shown goes as soon as the pattern is mended.
+    connect(txtSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (ShowsPatternError(lblPatternError))
+            ShowPatternError(lblPatternError, SearchText(text, chkCase->isChecked(), false, true).problem());
+    });
     connect(optLookIn, &QButtonGroup::idClicked, this, &frmSearchPower::optLookIn_Click);
     connect(optDisplay, &QButtonGroup::idClicked, this, &frmSearchPower::optDisplay_Click);
     return options;
@@ -458,6 +477,12 @@ void frmSearchPower::mnuPathListSubDir_Click() {
     m_fillingPaths = false;
 }
 
+void frmSearchPower::chkRegex_Click(bool checked) {
+    WriteSetting(m_services.session(), PowerRegexSection, PowerRegexKey, BoolToIni(checked));
+    if (!checked)
+        ShowPatternError(lblPatternError, QString());
+}
+
 void frmSearchPower::chkWholeWord_Click() { m_services.dialogs().inform(QStringLiteral("This is a little buggy")); }
 
 void frmSearchPower::optDisplay_Click(int index) {
@@ -508,6 +533,13 @@ void frmSearchPower::cmdSearch_Click() {
         return;
     SearchRequest request;
     request.caseSensitive = chkCase->isChecked();
+    request.regex = chkRegex->isChecked();
+    // A pattern that does not compile is said beside the box, and nothing runs.
+    ShowPatternError(lblPatternError,
+                     request.regex ? SearchText(txtSearch->text(), request.caseSensitive, false, true).problem()
+                                   : QString());
+    if (ShowsPatternError(lblPatternError))
+        return;
     SearchHalted = false;
     cmdSave->hide();
     cmbCancel->show();
@@ -590,6 +622,8 @@ void frmSearchPower::SearchEnded(const SearchSummary& summary) {
     panels[0]->setText(searched);
     if (summary.halted || SearchHalted)  // Stop may come just as the last file is done
         panels[1]->setText(panels[1]->text() + QStringLiteral("<search halted>"));
+    if (!summary.problem.isEmpty())
+        ShowPatternError(lblPatternError, summary.problem);
 
     cmdSearch->setEnabled(true);
     ProgressBar1->hide();
@@ -688,6 +722,10 @@ void frmSearchPower::SelectTextInLine(qint64 line, const QString& text) {
     area.showLineAtTop(line - 1);
     const qint64 start = area.positionFromLine(line - 1);
     const qint64 end = std::min(area.positionFromLine(line), area.length());
+    if (chkRegex->isChecked()) {  // the pattern's first match on the line
+        area.find(text, start, end, FindOptionsFor(false, chkCase->isChecked(), true));
+        return;
+    }
     QString shown;
     std::vector<qint64> positions;
     for (qint64 at = start; at < end && shown.size() < LongestLineToSelectIn;) {

@@ -74,6 +74,7 @@ private:
     void mnuPathListAllOff_Click();
     void mnuPathListSubDir_Click();
     void chkWholeWord_Click();
+    void chkRegex_Click(bool checked);
     void SetAllChecks(bool checked);
 
     int lookIn() const;
@@ -105,6 +106,8 @@ public:
     QComboBox* cmbSearchType = nullptr;
     QCheckBox* chkWholeWord = nullptr;
     QCheckBox* chkCase = nullptr;
+    QCheckBox* chkRegex = nullptr;
+    QLabel* lblPatternError = nullptr;
     QButtonGroup* optLookIn = nullptr;
     QComboBox* cmbFilePattern = nullptr;
     QCheckBox* chkAnyLine = nullptr;

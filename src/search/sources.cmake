@@ -4,6 +4,7 @@ list(APPEND MIREL_CORE_SOURCES
   search/modFiles.cpp
   search/SearchEngine.cpp
   search/SearchResults.cpp
+  search/RegexPattern.cpp
 )
 list(APPEND MIREL_WIDGET_SOURCES
   search/frmSearchPower.cpp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 
@@ -23,4 +24,22 @@ inline QCheckBox* NewDialogCheckBox(const QString& caption, const QString& objec
     return box;
 }
 
+// The line under a search box that says why its regular expression cannot be used: red,
+// wrapped, read out as "Pattern error". Its line is kept while there is nothing to say, so
+// the buttons below never move under the pointer as the error comes and goes.
+inline QLabel* NewPatternErrorLabel(const QString& objectName, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setAccessibleName(QStringLiteral("Pattern error"));
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #c00000;"));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMinimumHeight(label->fontMetrics().lineSpacing());
+    return label;
+}
+inline void ShowPatternError(QLabel* label, const QString& problem) {
+    label->setText(problem);
+    label->setAccessibleDescription(problem);
+}
+inline bool ShowsPatternError(const QLabel* label) { return !label->text().isEmpty(); }
 }  // namespace mirel

@@ -491,6 +491,29 @@ TEST_F(DocumentWindowTest, CaretStatusAndTheAsciiOption) {
     EXPECT_EQ(ReadIni(path("mirel.ini"), "display", "showASCIIchar"), "0");
 }
 
+TEST_F(DocumentWindowTest, SyntaxColoursFollowTheViewMenuAcrossAStart) {
+    WriteBytes(docs + "/prog.c", "int main(void) { return 0; }\n");
+    {
+        auto window = Start();
+        EXPECT_TRUE(Checked(*window, "mnuViewSyntaxColours"));  // on until the user says otherwise
+        Click(*window, "prog.c");
+        EXPECT_EQ(Text(*window)->syntaxLanguage(), SyntaxLanguage::Cpp);
+        Trigger(*window, "mnuViewSyntaxColours");
+        EXPECT_EQ(Text(*window)->syntaxLanguage(), SyntaxLanguage::None);
+        EXPECT_FALSE(window->session().TextModified);
+        EXPECT_EQ(ReadIni(path("mirel.ini"), "display", "syntaxColours"), "0");
+    }
+    // The settings file as the last window left it.
+    auto window = MainWindowDriver::Start({{"last_session/glbPathname", docs}});
+    EXPECT_FALSE(Checked(*window, "mnuViewSyntaxColours"));
+    Click(*window, "prog.c");
+    EXPECT_EQ(Text(*window)->syntaxLanguage(), SyntaxLanguage::None);
+    Trigger(*window, "mnuViewSyntaxColours");
+    EXPECT_EQ(Text(*window)->syntaxLanguage(), SyntaxLanguage::Cpp);
+    EXPECT_FALSE(window->session().TextModified);
+    EXPECT_EQ(ReadIni(path("mirel.ini"), "display", "syntaxColours"), "1");
+}
+
 TEST_F(DocumentWindowTest, DroppedFilesAreCopiedInWhenTheUserAgrees) {
     auto window = Start();
     Click(*window, "b.txt");

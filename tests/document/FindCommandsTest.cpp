@@ -230,6 +230,81 @@ TEST_F(FindCommandsTest, TheSearchDialogStepsThroughOccurrences) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
+TEST_F(FindCommandsTest, ARegularExpressionFindSelectsEachMatchAndMovesOnFromAnEmptyOne) {
+    struct Case {
+        QByteArray text;
+        QString pattern;
+        QList<qint64> starts;  // selection start, length, ... of each click until the beep
+    };
+    const Case cases[] = {
+        {"id=7; id=42; ID=9", "id=\\d{2}|ID", {6, 5, 13, 2}},
+        {"a\nb\r\nc", "^", {0, 0, 2, 0, 5, 0}},  // every line start once, CR LF as one break
+        {"ab", "x*", {0, 0, 1, 0}},
+    };
+    Trigger("mnuEditFind");
+    InDialog<QCheckBox>("chkRegex")->click();
+    InDialog<QCheckBox>("chkCase")->setChecked(true);
+    for (const Case& c : cases) {
+        ShowText(c.text);
+        fake.text->setSelection(0, 0);
+        Trigger("mnuEditFind");
+        InDialog<QLineEdit>("txtSearch")->setText(c.pattern);
+        const int beeps = fake.scripted.beeps();
+        QList<qint64> found;
+        for (int click = 0; click < 5 && fake.scripted.beeps() == beeps; ++click) {
+            InDialog<QPushButton>("Command1_0")->click();
+            if (fake.scripted.beeps() == beeps)
+                found << fake.text->selStart() << fake.text->selLength();
+        }
+        EXPECT_EQ(found, c.starts) << qPrintable(c.pattern);
+        EXPECT_EQ(fake.scripted.beeps(), beeps + 1) << qPrintable(c.pattern);
+    }
+    // The choice is kept, and find next follows it from the end of each match.
+    EXPECT_EQ(ReadSetting(fake.state, "Search", "FindRegex"), "1");
+    EXPECT_EQ(fake.state.FindOptions, FindRegex | FindMatchCase);
+    ShowText("hello big world");
+    InDialog<QLineEdit>("txtSearch")->setText("\\w+");
+    fake.state.FindStart = 0;
+    fake.state.FindEnd = 15;
+    QList<qint64> found;
+    for (int press = 0; press < 3; ++press) {
+        Trigger("mnuEditFindNext");
+        found << fake.text->selStart();
+    }
+    EXPECT_EQ(found, (QList<qint64>{0, 6, 10}));
+}
+
+TEST_F(FindCommandsTest, ABadPatternIsShownBesideTheBoxAndFindsNothing) {
+    fake.text->setSelection(4, 3);
+    Trigger("mnuEditFind");
+    auto* error = InDialog<QLabel>("lblPatternError");
+    EXPECT_EQ(error->text(), "");
+    EXPECT_EQ(error->accessibleName(), "Pattern error");
+    InDialog<QCheckBox>("chkRegex")->click();
+    InDialog<QLineEdit>("txtSearch")->setText("cat(s");
+    InDialog<QPushButton>("Command1_0")->click();
+    EXPECT_EQ(error->text(), "missing closing parenthesis at position 5");
+    EXPECT_EQ(fake.text->selStart(), 4);  // nothing was searched
+    EXPECT_EQ(fake.scripted.beeps(), 0);
+
+    InDialog<QLineEdit>("txtSearch")->setText("cat(s)");  // mended: the error goes
+    EXPECT_EQ(error->text(), "");
+    InDialog<QLineEdit>("txtSearch")->setText("[");
+    InDialog<QPushButton>("Command1_0")->click();
+    EXPECT_NE(error->text(), "");
+    InDialog<QCheckBox>("chkRegex")->click();  // unchecked: "[" is text again
+    EXPECT_EQ(error->text(), "");
+    EXPECT_EQ(ReadSetting(fake.state, "Search", "FindRegex"), "0");
+
+    // Find all has no box beside it: a message says why instead, and nothing is marked.
+    WriteSetting(fake.state, "Search", "FindRegex", "1");
+    FindAll("cat(");
+    EXPECT_TRUE(Marked().isEmpty());
+    EXPECT_EQ(fake.scripted.prompts().last().text, "missing closing parenthesis at position 4");
+    FindAll("cats?");
+    EXPECT_EQ(Marked(), (QList<qint64>{4, 13, 21}));
+}
+
 TEST_F(FindCommandsTest, TheSearchDialogHandsItsTextToThePowerSearch) {
     Trigger("mnuEditFind");
     InDialog<QLineEdit>("txtSearch")->setText("needle");

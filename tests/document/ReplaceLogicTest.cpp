@@ -55,6 +55,61 @@ TEST(OccurrencesToReplace, NeverOverlapAndKeepInsideTheRange) {
     EXPECT_EQ(positions("", 0, 100), QList<qint64>{});
 }
 
+TEST(ReplacementsFor, ExpandEachRegularExpressionMatch) {
+    struct Case {
+        SearchableText::Units units;
+        const char* pattern;
+        const char* replacement;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {SearchableText::Units::Utf8, "(\\w+)@([^ ]+)", "$2 at $1", {"b at a", "é at x"}},
+        {SearchableText::Units::SingleByte, "(\\w+)@([^ ]+)", "$2 at $1", {"b at a", "é at x"}},
+        {SearchableText::Units::Utf16, "(\\w+)@([^ ]+)", "<$&>", {"<a@b>", "<x@é>"}},
+        {SearchableText::Units::Utf8, "a(x)?@", "[$1]", {"[]"}},  // a group that took no part
+    };
+    const QString source = QString::fromUtf8("a@b x@é");
+    for (const Case& c : cases) {
+        SearchableCopy copy;
+        copy.units = c.units;
+        if (c.units == SearchableText::Units::Utf16)
+            copy.utf16 = source;
+        else if (c.units == SearchableText::Units::Utf8)
+            copy.bytes = source.toUtf8();
+        else
+            copy.bytes = QByteArray("a@b x@\xE9");
+        const TextFinder finder(c.pattern, FindRegex, c.units);
+        const Replacements found = ReplacementsFor(copy.view(), finder, c.replacement, 0, copy.view().size);
+        EXPECT_EQ(found.texts, c.texts) << c.pattern << " units " << int(c.units);
+        EXPECT_EQ(found.ranges.size(), std::size_t(c.texts.size()));
+    }
+    // A literal search replaces every occurrence by the text as it is.
+    const QByteArray bytes("$1 $1");
+    const SearchableText text{SearchableText::Units::Utf8, bytes.constData(), nullptr, bytes.size()};
+    const Replacements literal =
+        ReplacementsFor(text, TextFinder("$1", 0, SearchableText::Units::Utf8), "$&", 0, bytes.size());
+    EXPECT_EQ(literal.ranges.size(), 2u);
+    EXPECT_EQ(literal.texts, QStringList{"$&"});
+}
+
+TEST(ReplacementsFor, ARunawayMatchReplacesNothing) {
+    const QByteArray bytes = "x\n" + QByteArray(40, 'a') + "!";  // one match, then one that runs away
+    const SearchableText text{SearchableText::Units::Utf8, bytes.constData(), nullptr, bytes.size()};
+    const TextFinder finder("x$|(a+)+$", FindRegex, SearchableText::Units::Utf8);
+    EXPECT_TRUE(ReplacementsFor(text, finder, "y", 0, bytes.size()).ranges.empty());
+    EXPECT_FALSE(finder.problem().isEmpty());
+}
+
+TEST(ReplacementForSelection, OnlyWhenTheSelectionIsOneWholeMatch) {
+    const QByteArray bytes("id=42;");
+    const SearchableText text{SearchableText::Units::Utf8, bytes.constData(), nullptr, bytes.size()};
+    const TextFinder finder("(\\w+)=(\\d+)", FindRegex, SearchableText::Units::Utf8);
+    EXPECT_EQ(ReplacementForSelection(text, finder, 0, 5, "$2=$1"), std::optional<QString>("42=id"));
+    EXPECT_EQ(ReplacementForSelection(text, finder, 0, 4, "$2=$1"), std::nullopt);  // part of a match
+    EXPECT_EQ(ReplacementForSelection(text, finder, 0, 6, "$2=$1"), std::nullopt);  // more than one
+    EXPECT_EQ(ReplacementForSelection(text, finder, 1, 0, "$2=$1"), std::nullopt);
+}
+
 TEST(ReplaceStatusTexts, KeepTheirWording) {
     EXPECT_EQ(ReplaceRangeText(3, 40), "Replacing Text from Byte Position 3 to  40");
     EXPECT_EQ(ReplaceStatusText(7, 3, 40), "Current Pos = 7. (Replacing Text from 3 to  40");

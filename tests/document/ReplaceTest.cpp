@@ -12,6 +12,7 @@
 #include "document/ReplaceLogic.h"
 #include "document/TextArea.h"
 #include "document/frmReplace.h"
+#include "search/RegexPattern.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestSupport.h"
 
@@ -202,6 +203,59 @@ TEST_F(ReplaceTest, AReplaceAllUnderWayIsDroppedWhenAnotherFileIsShown) {
     QApplication::processEvents();
     EXPECT_EQ(fake.text->text(), "the cat sat");
     EXPECT_TRUE(In<QPushButton>("cmdReplaceAll")->isEnabled());
+}
+
+TEST_F(ReplaceTest, RegularExpressionReplaceAllExpandsGroupsInOneUndoStep) {
+    Show("dates.txt", "2024-05-01\r\nnone\r1999-12-31\n");
+    Open();
+    In<QCheckBox>("chkRegex")->click();
+    Fill("(\\d+)-(\\d+)-(\\d+)", "$3/$2/$1 ($$)");
+    ReplaceAll();
+    EXPECT_EQ(fake.text->text(), "01/05/2024 ($)\r\nnone\r31/12/1999 ($)\n");
+    fake.text->undo();
+    EXPECT_EQ(fake.text->text(), "2024-05-01\r\nnone\r1999-12-31\n");
+}
+
+TEST_F(ReplaceTest, RegularExpressionReplaceTakesTheSelectedMatch) {
+    Show("mail.txt", "a@b c@d");
+    Open();
+    In<QCheckBox>("chkRegex")->click();
+    Fill("(\\w)@", "[$1]");
+    In<QPushButton>("cmdFindNext")->click();
+    EXPECT_EQ(fake.text->selText(), "a@");
+    In<QPushButton>("cmdReplace")->click();
+    EXPECT_EQ(fake.text->text(), "[a]b c@d");
+    EXPECT_EQ(fake.text->selText(), "c@");  // and on to the next match
+}
+
+TEST_F(ReplaceTest, ABadPatternIsShownBesideTheBoxAndReplacesNothing) {
+    Show("p.txt", "a(b");
+    Open();
+    In<QCheckBox>("chkRegex")->click();
+    auto* error = In<QLabel>("lblPatternError");
+    Fill("a(", "x");
+    for (const char* button : {"cmdReplaceAll", "cmdFindNext", "cmdReplace"}) {
+        In<QPushButton>(button)->click();
+        commands.replaceDialog()->finishReplaceAll();
+        EXPECT_EQ(error->text(), "missing closing parenthesis at position 2") << button;
+    }
+    EXPECT_EQ(fake.text->text(), "a(b");
+    EXPECT_TRUE(fake.scripted.prompts().isEmpty());  // not "Nothing to Replace"
+    EXPECT_EQ(ReadSetting(fake.state, "Search", "ReplaceRegex"), "1");
+    In<QCheckBox>("chkRegex")->click();
+    EXPECT_EQ(error->text(), "");
+    ReplaceAll();  // as text it is there
+    EXPECT_EQ(fake.text->text(), "xb");
+
+    // A pattern that runs too long stops with a word beside the box and changes nothing.
+    Show("long.txt", QByteArray(40, 'a') + "!");
+    Open();
+    In<QCheckBox>("chkRegex")->click();
+    Fill("(a+)+$", "x");
+    ReplaceAll();
+    QApplication::processEvents();
+    EXPECT_EQ(error->text(), RegexPattern::failureText());
+    EXPECT_EQ(fake.text->text(), QString(40, QLatin1Char('a')) + "!");
 }
 
 TEST_F(ReplaceTest, EveryControlHasAnAccessibleName) {

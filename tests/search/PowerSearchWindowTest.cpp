@@ -15,6 +15,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "app/SessionState.h"
 #include "search/PowerSearchCommands.h"
 #include "search/frmSearchPower.h"
 #include "document/TextArea.h"
@@ -237,6 +238,33 @@ TEST_F(PowerSearchWindowTest, DoubleClickOnAMatchingLineOpensTheFileAtThatLine) 
     window.lvResults->setCurrentIndex(window.lvResults->model()->index(3, 0));
     window.lvResults_DblClick();
     EXPECT_EQ(fake.calls.last(), "OpenFileByPath " + dir() + "/one/a.txt 0");
+}
+
+TEST_F(PowerSearchWindowTest, ARegularExpressionFindsMatchingLinesAndABadOneRunsNothing) {
+    fake.state.IniFileName = path("mirel.ini");
+    frmSearchPower& window = open("^(hit|the) \\w+$");
+    window.chkRegex->click();
+    window.optDisplay_Click(2);
+    search(window);
+    EXPECT_EQ(reportRows(window), (QStringList{"a.txt|" + dir() + "/one/|1|hit here",
+                                               "a.txt|" + dir() + "/one/|3|HIT again",
+                                               "c.txt|" + dir() + "/two/|2|the hit"}));
+    EXPECT_EQ(window.panels[1]->text(), "Found 3 references containing '^(hit|the) \\w+$'");
+    EXPECT_EQ(window.lblPatternError->text(), "");
+
+    window.txtSearch->setText("hit(");
+    QSignalSpy ended(&window, &frmSearchPower::searchEnded);
+    window.cmdSearch->click();
+    EXPECT_FALSE(window.searching());
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(window.lblPatternError->text(), "missing closing parenthesis at position 4");
+    EXPECT_EQ(window.lblPatternError->accessibleName(), "Pattern error");
+    EXPECT_EQ(reportRows(window).size(), 3);  // the last results stay
+    window.txtSearch->setText("hit(s)?");
+    EXPECT_EQ(window.lblPatternError->text(), "");
+    EXPECT_EQ(ReadSetting(fake.state, "Search", "PowerSearchRegex"), "1");
+    window.chkRegex->click();
+    EXPECT_EQ(ReadSetting(fake.state, "Search", "PowerSearchRegex"), "0");
 }
 
 TEST_F(PowerSearchWindowTest, StopEndsTheRunAndSaysItWasHalted) {

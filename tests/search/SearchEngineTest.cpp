@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "search/RegexPattern.h"
 #include "search/SearchEngine.h"
 #include "search/SearchResults.h"
 #include "support/TestSupport.h"
@@ -80,6 +81,54 @@ TEST_F(SearchEngineTest, CountsEachMatchingLineOnceWhateverEndsIt) {
     }
     EXPECT_EQ(CountMatchingLines("cat", path("missing.txt"), true, false), 0);
     EXPECT_EQ(CountMatchingLines("cat", "  ", true, false), 0);
+}
+
+// A regular expression is matched against each line alone, whatever ends the lines.
+TEST_F(SearchEngineTest, ARegularExpressionMatchesLineByLine) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString pattern;
+        bool caseSensitive;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"every kind of line end", "cat1\r\ndog\rcat22\ncat\n", "cat\\d+", true, 2},
+        {"a line counts once", "ab ab ab\nx\n", "a.", true, 1},
+        {"anchors hold at each line", "a\r\nb a\rab\nb", "^a|a$", true, 3},
+        {"no match across a line end", "ab\r\ncd\n", "b\\s+c", true, 0},
+        {"nor with a negated class", "ab\ncd\n", "b[^x]c", true, 0},
+        {"a block-wide match that starts a line still counts when the line does", "ax\nb\n", "x\\s*|a\\nb", true, 1},
+        {"case ignored", "CAT\nCat\ndog\n", "^c", false, 2},
+        {"case beyond ASCII", "\xC3\x89T\xC3\x89\n\n", QString::fromUtf8("été"), false, 1},
+        {"Windows-1252 text", "caf\xe9\ncafe\n", QString::fromUtf8("caf[éè]"), true, 1},
+        {"empty lines", "a\n\n\r\nb", "^$", true, 2},
+        {"a last line without a break", "x\nthe end", "end$", true, 1},
+        {"broken UTF-8 bytes", "\xff\xfe ok\n\xff\n", "ok", true, 1},
+    };
+    for (const Case& c : cases) {
+        const QString file = write("regex.txt", c.bytes);
+        const SearchText text(c.pattern, c.caseSensitive, false, true);
+        EXPECT_EQ(SearchFile(file, text, false, false, nullptr).matchingLines, c.expected) << c.name;
+    }
+}
+
+TEST_F(SearchEngineTest, ARegularExpressionRunGivesLinesOrSaysWhatWentWrong) {
+    write("r/a.txt", "id=1\r\nnone\r\nid=22 id=3\n");
+    write("r/b.txt", QByteArray(40, 'a') + "!\n");
+    SearchRequest run = request("id=(\\d+)", ResultForm::MatchingLines, {dir() + "/r"});
+    run.regex = true;
+    Collected got;
+    SearchSummary summary = SearchPathList(run, Collect(got));
+    EXPECT_EQ(got.lines, (QStringList{"a.txt:1:id=1", "a.txt:3:id=22 id=3"}));
+    EXPECT_EQ(summary.linesFound, 2);
+    EXPECT_EQ(summary.problem, "");
+
+    EXPECT_EQ(SearchText("a(b", true, false, true).problem(), "missing closing parenthesis at position 3");
+    run.text = "(a+)+$";
+    summary = SearchPathList(run, Collect(got));
+    EXPECT_EQ(summary.problem, RegexPattern::failureText());
+    EXPECT_TRUE(summary.halted);
 }
 
 TEST_F(SearchEngineTest, WholeLineFlagWantsTheLineToEqualTheText) {
