@@ -67,6 +67,11 @@ public:
             ScriptedDialogs::messageBox(text, buttons, icon, title);
             return mirel::MsgResult::Yes;
         }
+        // The edits of one scenario are not kept when the next opens another file.
+        if (text.startsWith(QLatin1String("Save Changes to"))) {
+            ScriptedDialogs::messageBox(text, buttons, icon, title);
+            return mirel::MsgResult::No;
+        }
         std::fprintf(stderr, "question: %s\n", qPrintable(text));
         return ScriptedDialogs::messageBox(text, buttons, icon, title);
     }
@@ -238,7 +243,8 @@ std::map<QString, Result> Run(const Data& data, const QString& programDir, Heart
     window->Form_Load();
     window->resize(1200, 800);
     window->show();
-    Require([&] { return Shows(*window, 2); }, "the window did not start in the data folder");
+    const int dataFiles = static_cast<int>(QDir(data.dir).entryList(QDir::Files).size());
+    Require([&] { return Shows(*window, dataFiles); }, "the window did not start in the data folder");
     mirel::TextArea& area = window->textArea();
 
     // Entering the big folder from the folder list.
@@ -338,9 +344,10 @@ std::map<QString, Result> Run(const Data& data, const QString& programDir, Heart
             PostKey(editor, Qt::Key_X, QStringLiteral("x"));
         },
         [&] {
-            // The component styles what it shows; the default style 0 means not yet.
+            // The character typed shows as a name once the colouring has reached it; the
+            // component gives text it has not coloured yet the default style, 0.
             return area.length() == codeSize + 1 &&
-                   editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(codeSize - 2)) != 0;
+                   editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(codeSize)) != 0;
         });
     return results;
 }

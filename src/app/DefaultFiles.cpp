@@ -33,8 +33,8 @@ bool CreateIfMissing(const QString& fileName, const QStringList& lines, const QS
 
 }  // namespace
 
-QString DefaultExtensionListFile() { return ProgramPaths::dataFile(QStringLiteral("myXTN.txt")); }
-QString DefaultPatternListFile() { return ProgramPaths::dataFile(QStringLiteral("pattern.lis")); }
+QString DefaultExtensionListFile() { return ProgramPaths::configFile(QStringLiteral("myXTN.txt")); }
+QString DefaultPatternListFile() { return ProgramPaths::configFile(QStringLiteral("pattern.lis")); }
 
 QStringList DefaultPatternLines() {
     return {
@@ -57,14 +57,14 @@ bool CreateDefaultFiles(const QString& extensionListFile) {
 
     const QString documents = StandardFolder(QStandardPaths::DocumentsLocation);
     const QString desktop = StandardFolder(QStandardPaths::DesktopLocation);
-    const QString programDirectory = ProgramPaths::programDirectory();
+    const QString start = ProgramPaths::startDirectory();
     const std::vector<std::pair<QString, QStringList>> pathLists = {
-        {QStringLiteral("Documents and Notes.pth"), {documents, desktop, programDirectory}},
+        {QStringLiteral("Documents and Notes.pth"), {documents, desktop, start}},
         {QStringLiteral("System Files.pth"), {QStringLiteral("/"), QStringLiteral("/etc")}},
-        {QStringLiteral("Source Code.pth"), {documents, programDirectory}},
+        {QStringLiteral("Source Code.pth"), {documents, start}},
     };
     for (const auto& [name, lines] : pathLists)
-        if (!CreateIfMissing(ProgramPaths::dataFile(name), lines))
+        if (!CreateIfMissing(ProgramPaths::configFile(name), lines))
             return false;
 
     if (!CreateIfMissing(DefaultPatternListFile(), DefaultPatternLines(), QStringLiteral("Creating patterns.lis")))

@@ -8,7 +8,7 @@ namespace mirel {
 class PlainList;
 
 // Writes each missing default data file: the three path lists and the pattern list in the
-// program's data folder, the extension list under extensionListFile. Existing files, even
+// program's config folder, the extension list under extensionListFile. Existing files, even
 // empty ones, are left alone. Stops at the first file that cannot be written (logging
 // it) and then returns false; true when every file is there.
 bool CreateDefaultFiles(const QString& extensionListFile);

@@ -453,7 +453,7 @@ void BrowserPane::LoadShownPathList() {
     lstPath->clear();
     if (PathListShown()) {
         TreeWidgetListView paths(lstPath, false);
-        LoadPathListFile(paths, ProgramPaths::dataFile(cmbBrowse->currentText()));
+        LoadPathListFile(paths, ProgramPaths::configFile(cmbBrowse->currentText()));
     }
 }
 
@@ -621,7 +621,7 @@ void BrowserPane::ShowPathPopup(const QPoint& globalPosition) {
 void BrowserPane::SavePathList() {
     QString file = ReadSetting(m_services.session(), QStringLiteral("TextEditor"), QStringLiteral("DocDirList"));
     if (file.isEmpty())
-        file = ProgramPaths::dataFile(cmbBrowse->currentText());
+        file = ProgramPaths::configFile(cmbBrowse->currentText());
     SaveListboxToFile(TreeWidgetListView(lstPath, false), file);
 }
 
@@ -630,14 +630,14 @@ void BrowserPane::mnuPopupPathAdd_Click() {
     if (folder.isEmpty() || !PathListShown())
         return;
     new QTreeWidgetItem(lstPath, {WithTrailingSeparator(folder)});
-    SaveListboxToFile(TreeWidgetListView(lstPath, false), ProgramPaths::dataFile(cmbBrowse->currentText()));
+    SaveListboxToFile(TreeWidgetListView(lstPath, false), ProgramPaths::configFile(cmbBrowse->currentText()));
 }
 
 void BrowserPane::mnuPopupPathRemove_Click() {
     delete lstPath->currentItem();
     if (lstPath->currentItem())
         lstPath_Click();
-    SaveListboxToFile(TreeWidgetListView(lstPath, false), ProgramPaths::dataFile(cmbBrowse->currentText()));
+    SaveListboxToFile(TreeWidgetListView(lstPath, false), ProgramPaths::configFile(cmbBrowse->currentText()));
 }
 
 void BrowserPane::mnuPopupPathListFileDetails_Click() {
@@ -663,7 +663,7 @@ void BrowserPane::mnuPopupPathView_Click() {
 void BrowserPane::mnuPathListSetup_Click() {
     PathListSetup setup;
     if (PathListShown()) {
-        setup.startFolder = BrowsedDirectory().isEmpty() ? ProgramPaths::programDirectory() : BrowsedDirectory();
+        setup.startFolder = BrowsedDirectory().isEmpty() ? ProgramPaths::startDirectory() : BrowsedDirectory();
         setup.listName = cmbBrowse->currentText();
         for (int i = 0; i < lstPath->topLevelItemCount(); ++i)
             setup.entries << lstPath->topLevelItem(i)->text(0);

@@ -29,7 +29,7 @@ QStringList PathListEntries(const QByteArray& bytes) {
 }
 
 QStringList PathListFileNames() {
-    return MatchingFileNames(ProgramPaths::dataDirectory(), QStringLiteral("*.pth"));
+    return MatchingFileNames(ProgramPaths::configDirectory(), QStringLiteral("*.pth"));
 }
 
 void FillPathListCombo(PlainList& combo) {
@@ -48,7 +48,7 @@ void LoadPathListFile(ListView& list, const QString& fileName) {
 void LoadAllPathLists(ListView& list) {
     QStringList entries;
     for (const QString& name : PathListFileNames())
-        entries += PathListFileEntries(ProgramPaths::dataFile(name));
+        entries += PathListFileEntries(ProgramPaths::configFile(name));
     list.clear();
     for (const QString& entry : UniqueLines(entries, false))
         list.setChecked(list.addItem(entry), true);

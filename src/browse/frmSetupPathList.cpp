@@ -310,7 +310,7 @@ QString frmSetupPathList::ListFileNameToSave() {
     }
     if (name.right(4).compare(PathListExtension, Qt::CaseInsensitive) != 0)
         name += PathListExtension;
-    if (name != m_editedList && QFileInfo::exists(ProgramPaths::dataFile(name)) &&
+    if (name != m_editedList && QFileInfo::exists(ProgramPaths::configFile(name)) &&
         !m_dialogs.askYesNo(QStringLiteral("A path list named ") + name +
                                 QStringLiteral(" already exists. Do you want to replace it?"),
                             RefusedNameTitle)) {
@@ -326,7 +326,7 @@ void frmSetupPathList::cmdOK_Click() {
     QStringList entries;
     for (int row = 0; row < lstPathList->count(); ++row)
         entries << lstPathList->item(row)->text();
-    const QString fileName = ProgramPaths::dataFile(name);
+    const QString fileName = ProgramPaths::configFile(name);
     QString error;
     if (!WriteListFile(fileName, entries, &error)) {
         const QString message = QStringLiteral("Cant save the path list ") + fileName + QStringLiteral("  Err#") + error;

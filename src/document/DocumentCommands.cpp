@@ -357,6 +357,33 @@ void DocumentCommands::LoadFinished(bool loaded) {
 
 void DocumentCommands::CancelLoading() { txtNotes.cancelLoad(); }
 
+bool DocumentCommands::ShowRecoveredText(const QString& fileName, const QString& copyFile) {
+    SessionState& session = m_services.session();
+    // A large file may still be coming in: the recovered text takes its place.
+    m_pending.reset();
+    m_cancelShortcut->setEnabled(false);
+    emit fileShowing(fileName);
+    BusyCursor busy;
+    int errorNumber = 0;
+    QString errorText;
+    m_loadError.clear();
+    if (!txtNotes.loadFile(copyFile, &errorNumber, &errorText)) {
+        LoadFailedLog(copyFile, errorNumber, errorText);
+        m_services.dialogs().inform(QStringLiteral("The recovered edits to ") + fileName +
+                                    QStringLiteral(" cannot be read.") + CrLf + errorText);
+        ShowFile(fileName);
+        return false;
+    }
+    txtNotes.keepSavingAsBytesUnder(fileName);
+    RememberFile(fileName);
+    session.TextModified = true;
+    m_services.UpdateStatusBar();
+    OfferToBreakLongLines();
+    ShowCaretPosition();
+    emit fileShown(fileName);
+    return true;
+}
+
 // A file with lines too long to edit is shown with them broken, read-only; the user chooses
 // whether the breaks become part of the text. With editing off altogether there is nothing
 // to choose.
@@ -528,6 +555,7 @@ bool DocumentCommands::SaveWritten(const QString& fileName, bool saved, int erro
     m_services.session().TextModified = false;
     if (fileName == m_stampedFile)
         RememberFile(fileName);
+    emit editsSettled();
     return true;
 }
 
@@ -587,7 +615,7 @@ DocumentCommands::Settled DocumentCommands::SettleEdits() {
                                             MsgButtons::YesNoCancel, MsgIcon::Question,
                                             QStringLiteral("Saving File"))) {
     case MsgResult::Yes: return SaveTextToFile(session.glbFilename) ? Settled::Saved : Settled::Failed;
-    case MsgResult::No: return Settled::Discarded;
+    case MsgResult::No: emit editsSettled(); return Settled::Discarded;
     default: return Settled::Stayed;
     }
 }
@@ -623,7 +651,7 @@ bool DocumentCommands::SaveBeforeClosing() {
 bool DocumentCommands::SaveAs() {
     SessionState& session = m_services.session();
     UserDialogs& dialogs = m_services.dialogs();
-    const QString directory = session.glbPathname.isEmpty() ? ProgramPaths::programDirectory() : session.glbPathname;
+    const QString directory = session.glbPathname.isEmpty() ? ProgramPaths::startDirectory() : session.glbPathname;
     const QString start = AppendToDirectory(directory, FileNameOf(session.glbFilename));
     const QString chosen = dialogs.saveFileName(QStringLiteral("Saving File"), start, QString());
     if (chosen.isEmpty())
@@ -657,6 +685,7 @@ bool DocumentCommands::SaveAs() {
     m_services.mainWindow().setWindowTitle(ViewingCaption + session.glbFilename);
     m_services.UpdateStatusBar();
     session.TextModified = false;
+    emit editsSettled();
     return true;
 }
 

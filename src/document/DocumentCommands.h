@@ -60,6 +60,9 @@ public:
     bool SaveTextToFile(const QString& fileName);
     bool SaveAs();
     void ShowCaretPosition();
+    // Puts the text of a copy of unsaved edits in place of the shown file's own (the file
+    // just shown), marked changed. False when the copy could not be read (logged).
+    bool ShowRecoveredText(const QString& fileName, const QString& copyFile);
 
 signals:
     // Save As wrote the text to a new file, which is now glbFilename.
@@ -69,6 +72,8 @@ signals:
     void fileShowing(const QString& fileName);
     // The file is in the text area (glbFilename is "" when the user declined it).
     void fileShown(const QString& fileName);
+    // The text's edits were saved, or discarded on purpose: nothing of them is kept.
+    void editsSettled();
 
 private:
     enum class Settled { Unchanged, Saved, Discarded, Failed, Stayed };

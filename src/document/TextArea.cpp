@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "app/BackgroundJob.h"
 #include "app/ByteEncoding.h"
@@ -92,6 +93,9 @@ public:
     qint64 bomLength() const;
     bool fail(int number, const QString& text, int* errorNumber, QString* errorText);
     QList<QByteArrayView> plainPieces() const;
+    // What a save under the name writes when it is not the plain buffer as it lies: rich
+    // text, or plain text going to an RTF name.
+    std::optional<QByteArray> serialisedText(const QString& fileName) const;
     // Background work.
     void dropLoad();
     void loadDone(const QVariant& result);
@@ -630,26 +634,48 @@ bool TextArea::saveFile(const QString& fileName, int* errorNumber, QString* erro
         return d->fail(EPERM, QStringLiteral("The file's long lines are broken only to show it: choose Break Long Lines first"),
                        errorNumber, errorText);
     try {
-        const bool rtfName = IsRtfFileName(fileName);
-        if (d->richShown) {
-            const QByteArray bytes = rtfName ? WriteRtf(*d->rich->document()) : text().toUtf8();
-            return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
-        }
-        if (rtfName && fileName != d->plainRtfName) {
-            // Plain text given an RTF name is written as an RTF document of that text.
-            QTextDocument document;
-            QFont font(d->fontName);
-            font.setPointSizeF(d->fontSize);
-            document.setDefaultFont(font);
-            document.setPlainText(text());
-            const QByteArray bytes = WriteRtf(document);
-            return WriteFileAtomically(fileName, bytes.constData(), bytes.size(), errorNumber, errorText);
-        }
+        if (const auto bytes = d->serialisedText(fileName))
+            return WriteFileAtomically(fileName, bytes->constData(), bytes->size(), errorNumber, errorText);
         return WriteFileAtomically(fileName, d->plainPieces(), errorNumber, errorText);
     } catch (const std::bad_alloc&) {
         // Rich text, and plain text under an RTF name, is written from a copy that may not fit.
         return d->fail(ENOMEM, QStringLiteral("There is not enough memory to save the file"), errorNumber, errorText);
     }
+}
+
+std::optional<QByteArray> TextArea::Private::serialisedText(const QString& fileName) const {
+    const bool rtfName = IsRtfFileName(fileName);
+    if (richShown)
+        return rtfName ? WriteRtf(*rich->document()) : q->text().toUtf8();
+    if (rtfName && fileName != plainRtfName) {
+        // Plain text given an RTF name is written as an RTF document of that text.
+        QTextDocument document;
+        QFont font(fontName);
+        font.setPointSizeF(fontSize);
+        document.setDefaultFont(font);
+        document.setPlainText(q->text());
+        return WriteRtf(document);
+    }
+    return std::nullopt;
+}
+
+QByteArray TextArea::bytesToSave(const QString& fileName) const {
+    if (auto bytes = d->serialisedText(fileName))
+        return *std::move(bytes);
+    const QList<QByteArrayView> pieces = d->plainPieces();
+    QByteArray bytes;
+    qsizetype size = 0;
+    for (const QByteArrayView piece : pieces)
+        size += piece.size();
+    bytes.reserve(size);
+    for (const QByteArrayView piece : pieces)
+        bytes.append(piece);
+    return bytes;
+}
+
+void TextArea::keepSavingAsBytesUnder(const QString& fileName) {
+    if (!d->plainRtfName.isEmpty())
+        d->plainRtfName = fileName;
 }
 
 bool TextArea::isRich() const { return d->richShown; }

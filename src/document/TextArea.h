@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "document/SyntaxLanguage.h"
@@ -34,6 +35,12 @@ public:
     // cannot hold (ENOMEM) is refused before it is read; running out of memory while
     // loading is a failure like any other.
     bool loadFile(const QString& fileName, int* errorNumber = nullptr, QString* errorText = nullptr);
+    // The bytes saveFile would write under the name, in one copy taken now (a byte-order
+    // mark the file had included). Throws std::bad_alloc when the copy does not fit.
+    QByteArray bytesToSave(const QString& fileName) const;
+    // The text just loaded from a stand-in file (a copy of its unsaved edits) belongs to
+    // this one: when it was bytes under an RTF name, it is saved there as bytes too.
+    void keepSavingAsBytesUnder(const QString& fileName);
     // Writes the area to the file, as RTF when the name ends in "RTF", else the plain
     // buffer's bytes exactly (rich text: its plain text in UTF-8), a byte-order mark the
     // file had in front. A file of an RTF name that held no RTF was shown as its bytes and

@@ -20,7 +20,8 @@ the file pattern filter the file list.</li>
 <li>A <b>path list</b> is a list of your favourite folders. Create one from
 <i>Options &gt; Path List Setup</i> and switch between lists with the list box above the folders.</li>
 <li>The File menu creates, opens, renames and deletes files and folders. A deleted file is
-kept in the folder "deleted" in the program's folder.</li>
+kept in the folder "deleted" in the program's folder (in ~/.local/share/mirel for an
+installed copy).</li>
 </ul>
 
 <h2>Editing and saving</h2>
@@ -56,21 +57,26 @@ A print can be stopped while it runs; a print that fails or is stopped says so.<
 
 <h2>Files of the program</h2>
 <p>The settings are kept in an INI file named after the program, beside it, together with the
-log, the path lists (*.pth), the pattern and extension lists and the scrap paper pages.</p>
+log, the path lists (*.pth), the pattern and extension lists and the scrap paper pages.
+An installed copy, whose folder cannot be written, keeps them for each user instead: the
+settings and the lists in ~/.config/mirel, the log, the search histories and the scrap paper
+in ~/.local/share/mirel.</p>
 </body></html>
 )html";
 
 }  // namespace
 
 QString HelpPageFile() {
-    return ProgramPaths::programDirectory() + QStringLiteral("/mirel.html");
+    return ProgramPaths::sharedFile(QStringLiteral("mirel.html"));
 }
 
 QString HelpPageHtml() {
     if (const auto bytes = ReadRegularFile(HelpPageFile()))
         return DecodeText(*bytes);
-    return QString::fromUtf8(BuiltInHelp);
+    return BuiltInHelpPageHtml();
 }
+
+QString BuiltInHelpPageHtml() { return QString::fromUtf8(BuiltInHelp); }
 
 QString AboutText() {
     return QStringLiteral("Mirel") + CrLf + QStringLiteral("Version ") + ProgramVersion() + CrLf + CrLf +

@@ -4,10 +4,13 @@
 
 namespace mirel {
 
-// The help page beside the program; when it is missing the copy built into the program
-// is shown, so help works from wherever the program was started.
+// The help page shipped with the program (beside it, or in share/mirel of an installed
+// copy); when it is missing the copy built into the program is shown, so help works from
+// wherever the program was started.
 QString HelpPageFile();
 QString HelpPageHtml();
+// The page built into the program, which the build also writes out as the shipped file.
+QString BuiltInHelpPageHtml();
 
 // The About box: the program's name and version.
 QString AboutText();

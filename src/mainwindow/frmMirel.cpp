@@ -24,6 +24,7 @@
 #include "document/EditCommands.h"
 #include "document/FindCommands.h"
 #include "document/FontCommands.h"
+#include "document/RecoveryCommands.h"
 #include "document/TextArea.h"
 #include "mainwindow/MenuLayout.h"
 #include "help/HelpCommands.h"
@@ -162,6 +163,12 @@ void frmMirel::CreateCommandSets() {
     connect(m_find, &FindCommands::powerSearchRequested, powerSearch, &PowerSearchCommands::ShowPowerSearch);
     connect(m_contents, &ContentsPane::paneHidden, this, &frmMirel::ContentsHidden);
     connect(m_contents, &ContentsPane::paneShown, this, &frmMirel::ContentsShown);
+
+    m_recovery = new RecoveryCommands(*this);
+    connect(m_document, &DocumentCommands::editsSettled, m_recovery, &RecoveryCommands::EditsSettled);
+    m_recovery->setRecoveredTextShower([this](const QString& fileName, const QString& copyFile) {
+        return m_document->ShowRecoveredText(fileName, copyFile);
+    });
 }
 
 void frmMirel::CreateMenus() {
@@ -244,9 +251,12 @@ void frmMirel::Form_Load() {
     QCoreApplication::processEvents();        // 13.
     OpenCommandLineFile();                    // 14.
     m_contents->ReadContentsLineChangeWidth();  // 15.
+    // Once the window shows and the last file is back: what a crash left is offered.
+    m_recovery->StartRecoverySession();       // 16.
 }
 
 void frmMirel::ComputeSessionFileNames() {
+    ProgramPaths::CreateUserDirectories();
     m_session.TempFileName = ProgramPaths::tempFileName();
     m_session.IniFileName = ProgramPaths::iniFileName();
 }
@@ -296,8 +306,8 @@ void frmMirel::ReadListFileNames() {
 }
 
 void frmMirel::CreateDefaultFilesWhenNoPathList() {
-    const QDir dataDirectory(ProgramPaths::dataDirectory());
-    if (dataDirectory.entryList({QStringLiteral("*.pth")}, QDir::Files).isEmpty())
+    const QDir configDirectory(ProgramPaths::configDirectory());
+    if (configDirectory.entryList({QStringLiteral("*.pth")}, QDir::Files).isEmpty())
         CreateDefaultFiles(m_session.glbXTNList);
 }
 
@@ -383,6 +393,7 @@ void frmMirel::EndMirel() {
     SaveFormPosition(this, m_session.IniFileName);           // 5.
     m_document->StoreFontSettings();                         // 6.
     m_scrap->CloseScrapPaper();                              // the scrap paper keeps its texts
+    m_recovery->EndRecoverySession();                        // the copy of unsaved edits goes
     close();                                                 // 7.
     QCoreApplication::quit();
 }

@@ -21,6 +21,7 @@ class FontCommands;
 class FileCommands;
 class ScrapCommands;
 class FindCommands;
+class RecoveryCommands;
 class SplitterGrip;
 class ToolsCommands;
 
@@ -129,6 +130,7 @@ private:
     ToolsCommands* m_tools = nullptr;
     ContentsPane* m_contents = nullptr;
     FindCommands* m_find = nullptr;
+    RecoveryCommands* m_recovery = nullptr;
 };
 
 }  // namespace mirel

@@ -114,7 +114,7 @@ void PrintCommands::Print(const PrintChoice& choice) {
     m_pdfPartial.clear();
     if (choice.printer.isEmpty()) {
         const QString glb = m_services.session().glbFilename;
-        const QString start = glb.isEmpty() ? ProgramPaths::programDirectory() + QStringLiteral("/mirel.pdf")
+        const QString start = glb.isEmpty() ? AppendToDirectory(ProgramPaths::startDirectory(), QStringLiteral("mirel.pdf"))
                                             : QFileInfo(glb).path() + QLatin1Char('/') +
                                                   QFileInfo(glb).completeBaseName() + QStringLiteral(".pdf");
         m_pdfFile = m_services.dialogs().saveFileName(QStringLiteral("Print to PDF file"), start,

@@ -54,7 +54,7 @@ void InsertCommands::mnuInsertMenu_Click(int index) {
 void InsertCommands::InsertFile() {
     UserDialogs& dialogs = m_services.dialogs();
     const QString fileName = dialogs.openFileName(QStringLiteral("Inserting Text from File"),
-                                                  ProgramPaths::programDirectory(), QStringLiteral("All files (*)"));
+                                                  ProgramPaths::startDirectory(), QStringLiteral("All files (*)"));
     if (fileName.isEmpty())
         return;
     const std::optional<QByteArray> bytes = ReadRegularFile(fileName, TextFileLimit);

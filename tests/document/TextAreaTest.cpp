@@ -860,6 +860,41 @@ TEST_F(TextAreaTest, PlainTextSavedUnderAnRtfNameBecomesRtf) {
     EXPECT_TRUE(m_area.text().startsWith(QStringLiteral("First line\nSecond line")));
 }
 
+// A copy of unsaved edits must reopen as the file a save would leave.
+TEST_F(TextAreaTest, TheBytesToSaveAreWhatASaveWrites) {
+    const struct {
+        const char* fixture;
+        const char* savedAs;
+    } cases[] = {
+        {"utf8-bom.txt", "bom.txt"},
+        {"cp1252.txt", "single-byte.txt"},
+        {"nul.bin", "nul.bin"},
+        {"formatted.rtf", "rich.rtf"},
+        {"lf.txt", "plain-to-rich.rtf"},
+        {"not-rtf.RTF", "not-rtf.RTF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QString file = copyOf(QString::fromLatin1(c.fixture), QString::fromLatin1(c.savedAs));
+        ASSERT_TRUE(m_area.loadFile(file));
+        m_area.setSelection(0, 0);
+        m_area.replaceSelection(QStringLiteral("X"));
+        const QByteArray bytes = m_area.bytesToSave(file);
+        ASSERT_TRUE(m_area.saveFile(file));
+        EXPECT_EQ(bytes, ReadBytes(file));
+    }
+}
+
+// Bytes under an RTF name, shown from a stand-in copy, are saved to the file as bytes.
+TEST_F(TextAreaTest, TextFromAStandInKeepsTheFilesForm) {
+    const QString file = copyOf(QStringLiteral("not-rtf.RTF"));
+    const QString copy = copyOf(QStringLiteral("not-rtf.RTF"), QStringLiteral("copy.rtf"));
+    ASSERT_TRUE(m_area.loadFile(copy));
+    m_area.keepSavingAsBytesUnder(file);
+    ASSERT_TRUE(m_area.saveFile(file));
+    EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture(QStringLiteral("not-rtf.RTF"))));
+}
+
 // ---- Large files in the background -----------------------------------------------------
 
 // Lines of text past the size that goes to the background, with `insert` spliced in at
