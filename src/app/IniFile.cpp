@@ -53,18 +53,25 @@ bool IniFile::load() {
     const std::optional<QByteArray> bytes = ReadRegularFile(m_fileName);
     if (!bytes)
         return false;
-    const QString text = DecodeText(*bytes);
-    if (text.contains(QLatin1String("\r\n")))
-        m_lineEnd = QStringLiteral("\r\n");
-    m_lines = SplitLinesAnyEnding(text);
+    readBytes(*bytes);
     return true;
 }
 
-bool IniFile::save(QString* error) const {
+void IniFile::readBytes(const QByteArray& bytes) {
+    const QString text = DecodeText(bytes);
+    m_lineEnd = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    m_lines = SplitLinesAnyEnding(text);
+}
+
+QByteArray IniFile::bytes() const {
     QString text;
     for (const QString& line : m_lines)
         text += line + m_lineEnd;
-    const QByteArray bytes = text.toUtf8();
+    return EncodeText(text);
+}
+
+bool IniFile::save(QString* error) const {
+    const QByteArray bytes = this->bytes();
     QSaveFile file(m_fileName);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,11 @@ public:
     // Writes the file atomically; the old file stays whole when that fails, and error
     // then tells why.
     bool save(QString* error = nullptr) const;
+
+    // The lines of the file's bytes, as load() reads them; replaces what was held.
+    void readBytes(const QByteArray& bytes);
+    // The bytes save() writes.
+    QByteArray bytes() const;
 
     // The trimmed value, cut at IniValueLimit and at a NUL, without one pair of double
     // quotes around it ("" for a missing key): `dir=" /tmp/My Dir "` reads " /tmp/My Dir ".

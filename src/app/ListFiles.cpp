@@ -31,24 +31,30 @@ bool WriteBytes(const QString& fileName, const QByteArray& bytes, QString* error
 
 }  // namespace
 
-bool WriteListFile(const QString& fileName, const QStringList& lines, QString* error) {
+QByteArray ListFileBytes(const QStringList& lines) {
     QString text;
     for (const QString& line : lines)
         text += line + CrLf;
-    return WriteBytes(fileName, text.toUtf8(), error);
+    return EncodeText(text);
 }
 
 // A list file holds one entry a line, so a lone LF (a file edited with a Linux editor)
 // ends an entry as well.
+QStringList ListFileLines(const QByteArray& bytes) {
+    QStringList lines = SplitLinesAnyEnding(DecodeText(bytes));
+    lines.removeIf([](const QString& line) { return line.isEmpty(); });
+    return lines;
+}
+
+bool WriteListFile(const QString& fileName, const QStringList& lines, QString* error) {
+    return WriteBytes(fileName, ListFileBytes(lines), error);
+}
+
 QStringList ReadListFile(const QString& fileName, bool* ok) {
     const std::optional<QByteArray> bytes = ReadRegularFile(fileName);
     if (ok)
         *ok = bytes.has_value();
-    if (!bytes)
-        return {};
-    QStringList lines = SplitLinesAnyEnding(DecodeText(*bytes));
-    lines.removeIf([](const QString& line) { return line.isEmpty(); });
-    return lines;
+    return bytes ? ListFileLines(*bytes) : QStringList();
 }
 
 QString LoadTextFile(const QString& fileName, UserDialogs& dialogs) {

@@ -57,6 +57,11 @@ void CopyComboList(const PlainList& source, PlainList& target);
 // after the first are stored (0: no maximum). Slots the text does not fill are emptied.
 void SplitText(QStringList& array, const QString& text, int maxPieces, const QString& delimiter);
 
+// The bytes of a list file: each line followed by CR LF, in UTF-8.
+QByteArray ListFileBytes(const QStringList& lines);
+// The non-empty lines of a list file's bytes; a line ends at CR LF, LF or CR.
+QStringList ListFileLines(const QByteArray& bytes);
+
 // Writes lines, each ended by CR LF, atomically; false with the reason when that fails.
 bool WriteListFile(const QString& fileName, const QStringList& lines, QString* error = nullptr);
 // The non-empty lines of a list file; a line ends at CR LF, LF or CR. Nothing, and ok

@@ -76,10 +76,21 @@ QString DecodeText(const QByteArray& bytes) {
     // shows as UTF-8 there.
     if (!IsValidUtf8(bytes))
         return QString::fromLatin1(bytes);
-    QString text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless).decode(bytes);
+    // The decoder would drop a mark of its own on top of ours: one mark goes, a second one is
+    // text, so that what EncodeText writes reads back unchanged.
+    QString text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                            QStringDecoder::Flag::ConvertInitialBom)
+                       .decode(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
+}
+
+QByteArray EncodeText(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    if (text.startsWith(QChar(0xFEFF)))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
 }
 
 namespace {

@@ -24,6 +24,10 @@ std::optional<QByteArray> ReadRegularFile(const QString& fileName, qint64 maxByt
 // byte-order mark is dropped), otherwise one character per byte.
 QString DecodeText(const QByteArray& bytes);
 
+// The text as UTF-8 that DecodeText reads back the same: a text that itself begins with a
+// U+FEFF character gets a byte-order mark before it, since the read drops one.
+QByteArray EncodeText(const QString& text);
+
 // Lines ended by CR LF, LF or a lone CR; a line end at the very end adds no empty line.
 QStringList SplitLinesAnyEnding(const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include "app/ListFiles.h"
 #include "app/ProgramPaths.h"
+#include "app/TextDecoding.h"
 #include "browse/FolderTree.h"
 #include "search/modFiles.h"
 #include "tools/LineTools.h"
@@ -14,14 +15,18 @@ QString PickedPath;
 namespace {
 
 // The entries of one path list file as the browser shows them.
-QStringList PathListEntries(const QString& fileName) {
-    QStringList entries = ReadListFile(fileName);
+QStringList PathListFileEntries(const QString& fileName) {
+    return PathListEntries(ReadRegularFile(fileName).value_or(QByteArray()));
+}
+
+}  // namespace
+
+QStringList PathListEntries(const QByteArray& bytes) {
+    QStringList entries = ListFileLines(bytes);
     for (QString& entry : entries)
         entry = WithTrailingSeparator(entry);
     return entries;
 }
-
-}  // namespace
 
 QStringList PathListFileNames() {
     return MatchingFileNames(ProgramPaths::configDirectory(), QStringLiteral("*.pth"));
@@ -36,14 +41,14 @@ void FillPathListCombo(PlainList& combo) {
 
 void LoadPathListFile(ListView& list, const QString& fileName) {
     list.clear();
-    for (const QString& entry : PathListEntries(fileName))
+    for (const QString& entry : PathListFileEntries(fileName))
         list.addItem(entry);
 }
 
 void LoadAllPathLists(ListView& list) {
     QStringList entries;
     for (const QString& name : PathListFileNames())
-        entries += PathListEntries(ProgramPaths::configFile(name));
+        entries += PathListFileEntries(ProgramPaths::configFile(name));
     list.clear();
     for (const QString& entry : UniqueLines(entries, false))
         list.setChecked(list.addItem(entry), true);

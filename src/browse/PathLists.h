@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,10 @@ QStringList PathListFileNames();
 
 // Clears the combo, adds "Browse All paths on Hard Drives", then every path list's name.
 void FillPathListCombo(PlainList& combo);
+
+// The entries of a path list file's bytes: blank lines skipped, a separator appended to
+// each entry that lacks one, file order kept.
+QStringList PathListEntries(const QByteArray& bytes);
 
 // Fills the list view from a path list file: blank lines skipped, a separator appended to
 // each entry that lacks one, file order kept. The list is emptied first.

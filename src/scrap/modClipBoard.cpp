@@ -44,7 +44,11 @@ QList<ScrapTab> DefaultTabs() {
 }
 
 QList<ScrapTab> LoadTabDefinitions(const QString& definitionsFile) {
-    const QStringList lines = ReadListFile(definitionsFile);
+    return ReadTabDefinitions(ReadRegularFile(definitionsFile).value_or(QByteArray()), definitionsFile);
+}
+
+QList<ScrapTab> ReadTabDefinitions(const QByteArray& bytes, const QString& definitionsFile) {
+    const QStringList lines = ListFileLines(bytes);
     const qsizetype section = lines.indexOf(SectionLine);
     QList<ScrapTab> tabs;
     if (section >= 0) {
@@ -67,6 +71,10 @@ QList<ScrapTab> LoadTabDefinitions(const QString& definitionsFile) {
 
 bool SaveTabDefinitions(const QString& definitionsFile, const QList<ScrapTab>& tabs, const QDateTime& when,
                         QString* error) {
+    return WriteListFile(definitionsFile, TabDefinitionLines(definitionsFile, tabs, when), error);
+}
+
+QStringList TabDefinitionLines(const QString& definitionsFile, const QList<ScrapTab>& tabs, const QDateTime& when) {
     QStringList lines = {QStringLiteral("; SCRATCH.INI created by ") + ProgramPaths::baseName() +
                              QStringLiteral(" on ") +
                              QLocale::c().toString(when, QStringLiteral("ddd,dd-MMM-yyyy hh:mm:ss")),
@@ -78,7 +86,7 @@ bool SaveTabDefinitions(const QString& definitionsFile, const QList<ScrapTab>& t
             file = file.sliced(folder.size());
         lines << tab.name + QLatin1Char(',') + file + QStringLiteral(",FREE,");
     }
-    return WriteListFile(definitionsFile, lines, error);
+    return lines;
 }
 
 QString NewTabFile(const QList<ScrapTab>& tabs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -27,6 +28,8 @@ QList<ScrapTab> DefaultTabs();
 // The defaults when the file is missing or lists no tab, so the scrap paper always has a
 // tab to keep its text in. A file named relative to the definitions file is found beside it.
 QList<ScrapTab> LoadTabDefinitions(const QString& definitionsFile);
+// The same read of a definitions file's bytes.
+QList<ScrapTab> ReadTabDefinitions(const QByteArray& bytes, const QString& definitionsFile);
 
 // Writes the definitions file whole: a header line naming the program and `when`, an empty
 // line, "[TabDefinitions]", an empty line, then "name,file,FREE," for each tab. A tab file
@@ -35,6 +38,8 @@ QList<ScrapTab> LoadTabDefinitions(const QString& definitionsFile);
 // not be written; the old one is then whole.
 bool SaveTabDefinitions(const QString& definitionsFile, const QList<ScrapTab>& tabs,
                         const QDateTime& when = QDateTime::currentDateTime(), QString* error = nullptr);
+// The lines SaveTabDefinitions writes.
+QStringList TabDefinitionLines(const QString& definitionsFile, const QList<ScrapTab>& tabs, const QDateTime& when);
 
 // The file of a tab added now: "~tab<n>.tmp" in the settings folder, n the new tab count or
 // the next number whose file no tab uses and no file on disk has, so a new tab starts empty

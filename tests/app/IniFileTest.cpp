@@ -83,6 +83,29 @@ TEST_F(IniFileTest, WritesInPlaceKeepingEverythingElse) {
     }
 }
 
+// One byte-order mark is dropped on reading and one is written back where the text needs
+// it, so a file that begins with several keeps them all through any number of saves.
+TEST_F(IniFileTest, MarksBeyondTheFirstAreTextThatSavesKeep) {
+    const QString mark(QChar(0xFEFF));
+    const struct {
+        QByteArray file;
+        QStringList lines;
+    } cases[] = {
+        {"\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF", {mark + mark}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF; note\n[a]\nx=1\n", {mark + "; note", "[a]", "x=1"}},
+        {"\xEF\xBB\xBF[a]\nx=1\n", {"[a]", "x=1"}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(path("t.ini"), c.file);
+        for (int save = 0; save < 2; ++save) {
+            IniFile ini(path("t.ini"));
+            ASSERT_TRUE(ini.load());
+            EXPECT_EQ(ini.lines(), c.lines) << c.file.toHex().toStdString() << " after saves: " << save;
+            ASSERT_TRUE(ini.save());
+        }
+    }
+}
+
 TEST_F(IniFileTest, AnUnwritableFileKeepsItsValues) {
     if (!PermissionsApply())
         GTEST_SKIP() << "running with rights that ignore file permissions";

@@ -39,6 +39,16 @@ TEST_F(ListFilesTest, ListFilesEditedWithLineFeedsLoadOneEntryALine) {
     EXPECT_EQ(list.entries, (QStringList{"*.txt", "*.md"}));
 }
 
+TEST_F(ListFilesTest, AnEntryBeginningWithAMarkCharacterSurvivesASave) {
+    const QString entry = QChar(0xFEFF) + QStringLiteral("*.txt");
+    for (const QByteArray& file : {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF*.txt\r\n"), QByteArray("\r\n\xEF\xBB\xBF*.txt\n")}) {
+        WriteBytes(path("a.lis"), file);
+        EXPECT_EQ(ReadListFile(path("a.lis")), QStringList{entry}) << file.toHex().toStdString();
+        ASSERT_TRUE(WriteListFile(path("b.lis"), ReadListFile(path("a.lis"))));
+        EXPECT_EQ(ReadListFile(path("b.lis")), QStringList{entry}) << file.toHex().toStdString();
+    }
+}
+
 TEST_F(ListFilesTest, ModeOneAppendsAndOtherModesReplace) {
     WriteBytes(path("a.lis"), "x\r\ny\r\n");
     StringPlainList list;
