@@ -52,7 +52,7 @@ TEST_F(RecoveryStoreTest, ACopyReadsBackAsWritten) {
         QString original;
         QByteArray bytes;
     } cases[] = {
-        {"1-1", "/home/u/notes.txt", QByteArray("one\r\ntwo\rthree\n\0\xff\xfe end", 25)},
+        {"1-1", "/home/u/notes.txt", QByteArray("one\r\ntwo\rthree\n\0\xff\xfe end", 22)},
         {"1-2", "/home/u/Letter.RTF", "{\\rtf1 Hello}"},
         {"1-3", "", ""},
         {"1-4", " /home/u/odd\nname\xC3\xA9 .txt ", "x"},
