@@ -367,14 +367,13 @@ bool DocumentCommands::ShowRecoveredText(const QString& fileName, const QString&
     int errorNumber = 0;
     QString errorText;
     m_loadError.clear();
-    if (!txtNotes.loadFile(copyFile, &errorNumber, &errorText)) {
+    if (!txtNotes.loadStandIn(copyFile, fileName, &errorNumber, &errorText)) {
         LoadFailedLog(copyFile, errorNumber, errorText);
         m_services.dialogs().inform(QStringLiteral("The recovered edits to ") + fileName +
                                     QStringLiteral(" cannot be read.") + CrLf + errorText);
         ShowFile(fileName);
         return false;
     }
-    txtNotes.keepSavingAsBytesUnder(fileName);
     RememberFile(fileName);
     session.TextModified = true;
     m_services.UpdateStatusBar();

@@ -115,6 +115,8 @@ public:
     int richLastPosition = 0;
     // An RTF-named file that was not RTF, shown as its bytes: saved back as bytes.
     QString plainRtfName;
+    // The name a stand-in's text is coloured by while it loads (loadStandIn).
+    QString colourName;
     // Find-all marks in rich text (the plain editor keeps its own as an indicator).
     QList<QTextEdit::ExtraSelection> richMarks;
 
@@ -441,7 +443,7 @@ bool TextArea::Private::loadBlocks(const QString& fileName, FileBlockReader& rea
     // The bytes go to the editor block by block, checked for UTF-8 on the way, so the
     // file is never held twice.
     showPlain();
-    const SyntaxLanguage language = beginColouring(fileName, reader.size());
+    const SyntaxLanguage language = beginColouring(colourName.isEmpty() ? fileName : colourName, reader.size());
     plain->beginLoad(reader.size(), language != SyntaxLanguage::None);
     const PlainReadOutcome outcome = ReadPlainFile(reader, MaxReadBlock, [this](const char* data, qint64 size) {
         plain->appendLoaded(data, size);
@@ -673,9 +675,14 @@ QByteArray TextArea::bytesToSave(const QString& fileName) const {
     return bytes;
 }
 
-void TextArea::keepSavingAsBytesUnder(const QString& fileName) {
-    if (!d->plainRtfName.isEmpty())
+bool TextArea::loadStandIn(const QString& standIn, const QString& fileName, int* errorNumber,
+                           QString* errorText) {
+    d->colourName = fileName;
+    const bool loaded = loadFile(standIn, errorNumber, errorText);
+    d->colourName.clear();
+    if (loaded && !d->plainRtfName.isEmpty())
         d->plainRtfName = fileName;
+    return loaded;
 }
 
 bool TextArea::isRich() const { return d->richShown; }

@@ -38,9 +38,11 @@ public:
     // The bytes saveFile would write under the name, in one copy taken now (a byte-order
     // mark the file had included). Throws std::bad_alloc when the copy does not fit.
     QByteArray bytesToSave(const QString& fileName) const;
-    // The text just loaded from a stand-in file (a copy of its unsaved edits) belongs to
-    // this one: when it was bytes under an RTF name, it is saved there as bytes too.
-    void keepSavingAsBytesUnder(const QString& fileName);
+    // Loads a stand-in file (a copy of the unsaved edits of `fileName`) as the text of
+    // `fileName`: coloured by that name, and when it was bytes under an RTF name, saved
+    // there as bytes too. Fails as loadFile does.
+    bool loadStandIn(const QString& standIn, const QString& fileName, int* errorNumber = nullptr,
+                     QString* errorText = nullptr);
     // Writes the area to the file, as RTF when the name ends in "RTF", else the plain
     // buffer's bytes exactly (rich text: its plain text in UTF-8), a byte-order mark the
     // file had in front. A file of an RTF name that held no RTF was shown as its bytes and

@@ -885,14 +885,23 @@ TEST_F(TextAreaTest, TheBytesToSaveAreWhatASaveWrites) {
     }
 }
 
-// Bytes under an RTF name, shown from a stand-in copy, are saved to the file as bytes.
+// Bytes under an RTF name, shown from a stand-in copy, are saved to the file as bytes; a
+// stand-in for a source file is coloured as that file.
 TEST_F(TextAreaTest, TextFromAStandInKeepsTheFilesForm) {
     const QString file = copyOf(QStringLiteral("not-rtf.RTF"));
     const QString copy = copyOf(QStringLiteral("not-rtf.RTF"), QStringLiteral("copy.rtf"));
-    ASSERT_TRUE(m_area.loadFile(copy));
-    m_area.keepSavingAsBytesUnder(file);
+    ASSERT_TRUE(m_area.loadStandIn(copy, file));
     ASSERT_TRUE(m_area.saveFile(file));
     EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture(QStringLiteral("not-rtf.RTF"))));
+
+    m_area.setSyntaxColours(true);
+    const QString source = copyOf(QStringLiteral("lf.txt"), QStringLiteral("source.c"));
+    const QString sourceCopy = copyOf(QStringLiteral("lf.txt"), QStringLiteral("source-copy.txt"));
+    ASSERT_TRUE(m_area.loadStandIn(sourceCopy, source));
+    EXPECT_EQ(m_area.syntaxLanguage(), SyntaxLanguageForFile(source));
+    EXPECT_NE(m_area.syntaxLanguage(), SyntaxLanguage::None);
+    ASSERT_TRUE(m_area.loadFile(sourceCopy));
+    EXPECT_EQ(m_area.syntaxLanguage(), SyntaxLanguage::None);
 }
 
 // ---- Large files in the background -----------------------------------------------------
